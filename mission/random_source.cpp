@@ -1,0 +1,18 @@
+#include "mission/random_source.h"
+
+namespace qor {
+
+std::uint32_t timeOfDaySeed(std::chrono::system_clock::time_point now)
+{
+    using namespace std::chrono;
+    const auto sinceMidnight = now - floor<days>(now);
+    return static_cast<std::uint32_t>(duration_cast<milliseconds>(sinceMidnight).count());
+}
+
+std::uint32_t RandomSource::seedFromClock()
+{
+    seed(timeOfDaySeed(std::chrono::system_clock::now()));
+    return state_;
+}
+
+}  // namespace qor
