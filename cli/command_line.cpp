@@ -44,7 +44,8 @@ Number parseNumber(std::string_view option, std::string_view text, Number highes
 {
     Number value{};
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    const bool whole = !text.empty() && error == std::errc{} && end == text.data() + text.size();
+    const bool whole = !text.empty() && text.front() != '-' && error == std::errc{} &&
+                       end == text.data() + text.size();
     if (!whole || value > highest) {
         badUsage(std::string(option) + " takes a whole number from 0 to " +
                  std::to_string(highest) + ", not '" + std::string(text) + "'");

@@ -50,7 +50,9 @@ TEST(Catalogue, EveryListedTextIsAKeyAndEveryKeyIsListed)
         }
         return keys;
     };
-    auto setOf = [](const auto& list) { return std::set<std::string_view>(list.begin(), list.end()); };
+    auto setOf = [](const auto& list) {
+        return std::set<std::string_view>(list.begin(), list.end());
+    };
     EXPECT_EQ(keysOf(PlayerAircraftTable, false), setOf(PlayerBaseList));
     EXPECT_EQ(keysOf(PlayerAircraftTable, true), setOf(PlayerExpansionEntries));
     EXPECT_EQ(keysOf(TheatreTable, false), setOf(TheatreBaseList));

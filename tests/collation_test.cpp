@@ -1,5 +1,5 @@
-#include "mission/catalogue.h"
 #include "mission/collation.h"
+#include "mission/catalogue.h"
 
 #include <gtest/gtest.h>
 
@@ -24,8 +24,8 @@ TEST(Collation, OrdersPairsAsTheWordSortDoes)
         {"EF2000", "F-16C Falcon"},
         {"SAAB Gripen", "Su-27 Flanker"},  // case ignored: 'a' before 'u'
         {"X-29 FSW", "X-31 EFM"},
-        {"a b", "a1"},  // a space is punctuation
-        {"9", "a"},     // digits before letters
+        {"a b", "a1"},           // a space is punctuation
+        {"9", "a"},              // digits before letters
         {"Rafale", "Rafale C"},  // a prefix comes first
         {"F22", "F-22A"},
     }};
@@ -39,7 +39,8 @@ TEST(Collation, TiesUnderTheRulesAreBrokenByTheBytes)
 {
     EXPECT_EQ(collate("Egypt", "Egypt"), 0);
     EXPECT_EQ(collate("", ""), 0);
-    for (auto [a, b] : std::array<OrderCase, 3>{{{"EGYPT", "Egypt"}, {"F-22", "F22-"}, {"-", ""}}}) {
+    for (auto [a, b] :
+         std::array<OrderCase, 3>{{{"EGYPT", "Egypt"}, {"F-22", "F22-"}, {"-", ""}}}) {
         EXPECT_NE(collate(a, b), 0) << a << " vs " << b;
         EXPECT_EQ(collate(a, b), -collate(b, a)) << a << " vs " << b;
     }
@@ -65,9 +66,13 @@ TEST(Collation, KeepsTheBaseListsInTheirDisplayedOrder)
 TEST(Collation, PlacesTheExpansionEntries)
 {
     const std::vector<std::string_view> aircraft{
-        "AV-8B Harrier II", "EF2000",     "F/A-18C Hornet", "F-14B Tomcat",  "F-16C Falcon",
-        "F-22A Lightning II", "Rafale C", "SAAB Gripen",    "Su-27 Flanker", "Su-35 Super Flanker",
-        "X-29 FSW",         "X-31 EFM",   "X-32 ASTOVL",    "YAK-141 Freestyle",
+        "AV-8B Harrier II", "EF2000",
+        "F/A-18C Hornet",   "F-14B Tomcat",
+        "F-16C Falcon",     "F-22A Lightning II",
+        "Rafale C",         "SAAB Gripen",
+        "Su-27 Flanker",    "Su-35 Super Flanker",
+        "X-29 FSW",         "X-31 EFM",
+        "X-32 ASTOVL",      "YAK-141 Freestyle",
     };
     const std::vector<std::string_view> theatres{"Baltics", "Egypt", "France", "Vladivostok"};
     EXPECT_EQ(sortedUnion(PlayerBaseList, PlayerExpansionEntries), aircraft);

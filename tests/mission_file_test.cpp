@@ -29,7 +29,7 @@ constexpr uid_t Nobody = 65534;
 
 mode_t modeOf(const std::string& path)
 {
-    struct stat status{};
+    struct stat status {};
     ::stat(path.c_str(), &status);
     return status.st_mode & 07777;
 }
@@ -109,7 +109,7 @@ TEST_F(MissionFile, ExistingFileKeepsItsModeAndOwner)
     EXPECT_EQ(readFile(target), Mission);
     EXPECT_EQ(modeOf(target), 0604u);
     if (root) {
-        struct stat status{};
+        struct stat status {};
         ::stat(target.c_str(), &status);
         EXPECT_EQ(status.st_uid, Nobody);
         EXPECT_EQ(status.st_gid, Nobody);

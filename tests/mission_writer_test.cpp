@@ -53,7 +53,8 @@ std::vector<MissionLines> enemyObjects(const MissionLines& lines, bool wingman)
     std::vector<MissionLines> objects;
     const std::size_t first = HeaderLines + 13 + (wingman ? 12 : 0);
     for (std::size_t at = first; at < lines.size(); at += ObjectLines) {
-        objects.emplace_back(lines.begin() + at, lines.begin() + std::min(at + ObjectLines, lines.size()));
+        objects.emplace_back(lines.begin() + at,
+                             lines.begin() + std::min(at + ObjectLines, lines.size()));
     }
     return objects;
 }
@@ -63,18 +64,35 @@ TEST(MissionWriter, DefaultMissionHasTheFixedLines)
     const MissionLines lines = composeMission(MissionSettings{}, Noon).lines();
     ASSERT_EQ(lines.size(), 116u);
     const std::map<std::size_t, std::string> expected{
-        {1, "textFormat"},      {2, "armplane"},           {3, "map EGY.T2"},
-        {4, "clouds 0"},        {5, "wind 135 47"},        {6, "layer DAY2E.LAY 0"},
-        {7, "sides2"},          {8, "         $80"},       {9, "         $0"},
-        {26, "         $80"},   {27, "time 12 0"},         {28, "usGroundSkill 2"},
-        {29, "usAirSkill 2"},   {30, "themGroundSkill 2"}, {31, "themAirSkill 1"},
-        {32, "obj"},            {33, "      type F22.PT"}, {35, "      angle 276 0 0"},
-        {41, "      name \x01Player\x01"},                 {44, "      ."},
-        {45, "obj"}, {46, "      type Q5.PT"}, {47, "      pos 861445 20000 890372"},
+        {1, "textFormat"},
+        {2, "armplane"},
+        {3, "map EGY.T2"},
+        {4, "clouds 0"},
+        {5, "wind 135 47"},
+        {6, "layer DAY2E.LAY 0"},
+        {7, "sides2"},
+        {8, "         $80"},
+        {9, "         $0"},
+        {26, "         $80"},
+        {27, "time 12 0"},
+        {28, "usGroundSkill 2"},
+        {29, "usAirSkill 2"},
+        {30, "themGroundSkill 2"},
+        {31, "themAirSkill 1"},
+        {32, "obj"},
+        {33, "      type F22.PT"},
+        {35, "      angle 276 0 0"},
+        {41, "      name \x01Player\x01"},
+        {44, "      ."},
+        {45, "obj"},
+        {46, "      type Q5.PT"},
+        {47, "      pos 861445 20000 890372"},
         {116, "      ."},
     };
-    for (const auto& [number, text] : expected) EXPECT_EQ(lines[number - 1], text) << "line " << number;
-    for (std::size_t number = 10; number <= 25; ++number) EXPECT_EQ(lines[number - 1], "         $80");
+    for (const auto& [number, text] : expected)
+        EXPECT_EQ(lines[number - 1], text) << "line " << number;
+    for (std::size_t number = 10; number <= 25; ++number)
+        EXPECT_EQ(lines[number - 1], "         $80");
 }
 
 TEST(MissionWriter, MatchesTheReviewedMissionByteForByte)

@@ -1,0 +1,209 @@
+#include "cli/command_line.h"
+
+#include "test_support.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace qor::cli {
+namespace {
+
+using test::readFile;
+using test::TemporaryDirectory;
+
+const std::string Golden =
+    readFile(QOR_TEST_DATA_DIR "/rafale_baltics_cloudy_skill1_wingman_gunsonly_seed43200000.m");
+
+struct Outcome {
+    ExitCode code;
+    std::string out;
+    std::string err;
+};
+
+// Runs the command inside a fresh current folder, so default output lands there.
+class Command : public testing::Test {
+protected:
+    TemporaryDirectory folder;
+    std::filesystem::path home = std::filesystem::current_path();
+
+    void SetUp() override { std::filesystem::current_path(folder.path()); }
+    void TearDown() override { std::filesystem::current_path(home); }
+
+    static Outcome run(const std::vector<std::string_view>& arguments)
+    {
+        std::ostringstream out;
+        std::ostringstream err;
+        const ExitCode code = cli::run(arguments, out, err);
+        return {code, out.str(), err.str()};
+    }
+};
+
+TEST_F(Command, DefaultsAreTheWindowsStartState)
+{
+    const Outcome result = run({"--seed", "43200000"});
+    EXPECT_EQ(result.code, ExitCode::Success);
+    EXPECT_EQ(readFile("vaskel.m"), composeMission(MissionSettings{}, 43200000).text());
+    EXPECT_EQ(result.out, "Wrote vaskel.m: 116 lines, seed 43200000\n");
+    EXPECT_EQ(result.err, "");
+}
+
+TEST_F(Command, EveryOptionReachesTheMission)
+{
+    const Outcome result =
+        run({"--aircraft", "Rafale C", "--theatre=Baltics", "--weather", "Cloudy", "--skill", "1",
+             "--wingman", "--guns-only", "--seed=43200000", "--output", "-"});
+    EXPECT_EQ(result.code, ExitCode::Success);
+    EXPECT_EQ(result.out, Golden);
+    EXPECT_EQ(result.err, "Wrote standard output: 200 lines, seed 43200000\n");
+    EXPECT_EQ(folder.entries(), std::set<std::string>{});
+}
+
+TEST_F(Command, ClockSeedIsReportedSoTheMissionCanBeMadeAgain)
+{
+    const Outcome first = run({"--skill", "2", "--output", "first.m"});
+    ASSERT_EQ(first.code, ExitCode::Success);
+    const std::string prefix = "Wrote first.m: 284 lines, seed ";
+    ASSERT_TRUE(first.out.starts_with(prefix)) << first.out;
+    const std::string seed = first.out.substr(prefix.size(), first.out.size() - prefix.size() - 1);
+    EXPECT_LT(std::stoul(seed), 86400000u);
+    ASSERT_EQ(run({"--skill", "2", "--seed", seed, "--output", "again.m"}).code, ExitCode::Success);
+    EXPECT_EQ(readFile("first.m"), readFile("again.m"));
+}
+
+TEST_F(Command, UnknownTextsWarnAndUseTheDefaults)
+{
+    const Outcome result =
+        run({"--aircraft", "rafale c", "--theatre", "", "--weather", "Snow", "--output", "out.m"});
+    EXPECT_EQ(result.code, ExitCode::Success);
+    EXPECT_EQ(result.err,
+              "qor-mission: warning: aircraft \"rafale c\" is not in the catalogue; using F22.PT\n"
+              "qor-mission: warning: theatre \"\" is not in the catalogue; using FRA.T2\n"
+              "qor-mission: warning: weather \"Snow\" is not in the catalogue; using DAY2E.LAY\n");
+    const std::string text = readFile("out.m");
+    EXPECT_NE(text.find("map FRA.T2\r\n"), std::string::npos);
+    EXPECT_NE(text.find("type F22.PT\r\n"), std::string::npos);
+}
+
+TEST_F(Command, ExpansionKeysNeedNoToggle)
+{
+    const Outcome result = run({"--aircraft", "EF2000", "--theatre", "Baltics", "--output", "-"});
+    EXPECT_EQ(result.code, ExitCode::Success);
+    EXPECT_NE(result.out.find("      type EF2000.PT\r\n"), std::string::npos);
+    EXPECT_NE(result.out.find("map BAL.T2\r\n"), std::string::npos);
+}
+
+struct UsageCase {
+    std::vector<std::string_view> arguments;
+    std::string problem;
+};
+
+TEST_F(Command, BadUsageExitsTwoAndTouchesNothing)
+{
+    const std::array<UsageCase, 14> cases{{
+        {{"--bogus"}, "unknown option '--bogus'"},
+        {{"-s", "1"}, "unknown option '-s'"},
+        {{"vaskel.m"}, "unexpected argument 'vaskel.m'"},
+        {{"--skill"}, "option --skill needs a value"},
+        {{"--output"}, "option --output needs a value"},
+        {{"--output="}, "option --output needs a file name"},
+        {{"--skill", "5"}, "--skill takes a whole number from 0 to 4, not '5'"},
+        {{"--skill", "-1"}, "--skill takes a whole number from 0 to 4, not '-1'"},
+        {{"--skill", "1.5"}, "--skill takes a whole number from 0 to 4, not '1.5'"},
+        {{"--seed", "4294967296"},
+         "--seed takes a whole number from 0 to 4294967295, not '4294967296'"},
+        {{"--seed", ""}, "--seed takes a whole number from 0 to 4294967295, not ''"},
+        {{"--seed", " 7"}, "--seed takes a whole number from 0 to 4294967295, not ' 7'"},
+        {{"--wingman=yes"}, "option --wingman takes no value"},
+        {{"--help", "extra"}, "unexpected argument 'extra'"},
+    }};
+    for (const UsageCase& c : cases) {
+        const Outcome result = run(c.arguments);
+        EXPECT_EQ(result.code, ExitCode::BadUsage) << c.problem;
+        EXPECT_EQ(result.err, "qor-mission: " + c.problem + "; see 'qor-mission --help'\n");
+        EXPECT_EQ(result.out, "");
+    }
+    EXPECT_EQ(folder.entries(), std::set<std::string>{});
+}
+
+TEST_F(Command, SeedTakesTheWholeRange)
+{
+    for (std::string_view seed : {"0", "4294967295"}) {
+        const Outcome result = run({"--seed", seed, "--output", "-"});
+        EXPECT_EQ(result.code, ExitCode::Success);
+        EXPECT_EQ(result.out,
+                  composeMission(MissionSettings{}, std::stoul(std::string(seed))).text());
+    }
+}
+
+TEST_F(Command, FailedSaveExitsOneAndKeepsTheEarlierFile)
+{
+    std::filesystem::create_directory("vaskel.m");
+    const Outcome result = run({});
+    EXPECT_EQ(result.code, ExitCode::Failure);
+    EXPECT_EQ(result.err, "qor-mission: Cannot create file vaskel.m\n");
+    EXPECT_EQ(result.out, "");
+    EXPECT_TRUE(std::filesystem::is_directory("vaskel.m"));
+}
+
+TEST_F(Command, HelpVersionAndListSucceedWithoutWriting)
+{
+    const Outcome help = run({"--list", "--help"});
+    EXPECT_EQ(help.code, ExitCode::Success);
+    EXPECT_TRUE(help.out.starts_with("Usage: qor-mission [OPTION]...\n"));
+    for (std::string_view option :
+         {"--aircraft", "--theatre", "--weather", "--skill", "--guns-only", "--wingman", "--seed",
+          "--output", "--list", "--version"}) {
+        EXPECT_NE(help.out.find(option), std::string::npos) << option;
+    }
+    EXPECT_EQ(run({"--version"}).out, "qor-mission 0.01b\n");
+
+    const Outcome list = run({"--list"});
+    EXPECT_EQ(list.code, ExitCode::Success);
+    EXPECT_NE(list.out.find("Aircraft:\n  AV-8B Harrier II      AV8.PT\n  EF2000                "
+                            "EF2000.PT  (NATO Fighters Present)\n"),
+              std::string::npos)
+        << list.out;
+    EXPECT_NE(list.out.find("Theatres:\n  Baltics               BAL.T2  (NATO Fighters Present)\n"
+                            "  Egypt                 EGY.T2\n"),
+              std::string::npos);
+    EXPECT_NE(list.out.find("Weather:\n  Clear                 DAY2E.LAY\n"), std::string::npos);
+    EXPECT_EQ(folder.entries(), std::set<std::string>{});
+}
+
+struct ProcessResult {
+    int exitCode;
+    std::string out;
+};
+
+ProcessResult runProgram(const std::string& arguments)
+{
+    const std::string command = std::string(QOR_MISSION_PROGRAM) + " " + arguments + " 2>/dev/null";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    std::string out;
+    std::array<char, 4096> buffer;
+    while (std::size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe))
+        out.append(buffer.data(), n);
+    const int status = ::pclose(pipe);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+}
+
+TEST_F(Command, ProgramPassesOnTheExitCodesAndBytes)
+{
+    EXPECT_EQ(runProgram("--bogus").exitCode, 2);
+    EXPECT_EQ(runProgram("--help").exitCode, 0);
+    EXPECT_EQ(runProgram("--output no/such/folder/vaskel.m").exitCode, 1);
+    const ProcessResult mission = runProgram(
+        "--aircraft 'Rafale C' --theatre Baltics --weather Cloudy --skill 1 --wingman --guns-only "
+        "--seed 43200000 --output -");
+    EXPECT_EQ(mission.exitCode, 0);
+    EXPECT_EQ(mission.out, Golden);
+}
+
+}  // namespace
+}  // namespace qor::cli
