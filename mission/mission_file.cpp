@@ -168,8 +168,9 @@ void replaceViaTemporary(const std::string& fileName, const fs::path& target,
 
 void saveMissionFile(const std::string& fileName, std::string_view bytes)
 {
+    if (fileName.empty()) failCreate(fileName);
     const std::optional<fs::path> target = resolveLinks(fileName);
-    if (!target || fileName.empty()) failCreate(fileName);
+    if (!target) failCreate(fileName);
 
     struct stat earlier;
     if (::stat(target->c_str(), &earlier) != 0) {
