@@ -1,0 +1,225 @@
+#include "window_fixture.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSlider>
+#include <QTimer>
+
+#include <chrono>
+
+namespace qor::ui::test {
+namespace {
+
+using GenerateTest = WindowTest;
+
+struct ControlState {
+    const char* name;
+    QString player;
+    QString map;
+    QString weather;
+    int skill;
+    Qt::CheckState guns;
+    Qt::CheckState wingman;
+    MissionSettings expected;
+};
+
+MissionSettings settings(const char* aircraft, const char* theatre, const char* weather, int skill,
+                         bool gunsOnly, bool wingman)
+{
+    return {aircraft, theatre, weather, skill, gunsOnly, wingman};
+}
+
+TEST_F(GenerateTest, WritesTheMissionOfTheControlsState)
+{
+    const ControlState cases[] = {
+        {"initial", "F-22A Lightning II", "Egypt", "Clear", 0, Qt::Unchecked, Qt::Unchecked,
+         settings("F-22A Lightning II", "Egypt", "Clear", 0, false, false)},
+        {"typed unknown aircraft", "rafale c", "France", "Cloudy", 1, Qt::Unchecked, Qt::Unchecked,
+         settings("rafale c", "France", "Cloudy", 1, false, false)},
+        {"guns only at top skill", "Su-27 Flanker", "Vladivostok", "Foggy", 4, Qt::Checked,
+         Qt::Unchecked, settings("Su-27 Flanker", "Vladivostok", "Foggy", 4, true, false)},
+        {"greyed wingman counts as none", "X-29 FSW", "Egypt", "Clear", 2, Qt::PartiallyChecked,
+         Qt::PartiallyChecked, settings("X-29 FSW", "Egypt", "Clear", 2, false, false)},
+        {"wingman", "AV-8B Harrier II", "Egypt", "Clear", 3, Qt::Unchecked, Qt::Checked,
+         settings("AV-8B Harrier II", "Egypt", "Clear", 3, false, true)},
+        {"expansion theatre typed while not listed", "F-22A Lightning II", "Baltics", "Clear", 0,
+         Qt::Unchecked, Qt::Unchecked,
+         settings("F-22A Lightning II", "Baltics", "Clear", 0, false, false)},
+    };
+    for (const ControlState& state : cases) {
+        SCOPED_TRACE(state.name);
+        type(selector("Player"), state.player);
+        type(selector("Map"), state.map);
+        type(selector("Weather"), state.weather);
+        control<QSlider>("Skill").setValue(state.skill);
+        control<QCheckBox>("Guns").setCheckState(state.guns);
+        control<QCheckBox>("Wingman").setCheckState(state.wingman);
+
+        control<QPushButton>("Generate").click();
+
+        EXPECT_EQ(missionFile(), expectedMission(state.expected));
+        EXPECT_EQ(progress(), 100);
+    }
+    EXPECT_TRUE(errors.isEmpty());
+}
+
+TEST_F(GenerateTest, LooksUpTheTextsAsTyped)
+{
+    type(selector("Player"), "rafale c");
+    type(selector("Map"), "Baltics");
+    control<QCheckBox>("Guns").setChecked(true);
+    control<QPushButton>("Generate").click();
+
+    const std::string mission = missionFile().value_or("");
+    EXPECT_NE(mission.find("\r\nmap BAL.T2\r\n"), std::string::npos);
+    EXPECT_NE(mission.find("type F22.PT\r\n"), std::string::npos);
+    EXPECT_EQ(mission.find("RAFALE.PT"), std::string::npos);
+    EXPECT_EQ(mission.substr(0, mission.find("\r\n", 12) + 2), "textFormat\r\ngunsonly\r\n");
+}
+
+TEST_F(GenerateTest, SeedsEachMissionFromTheClockAtTheClick)
+{
+    TForm1 clockSeeded;
+    const auto seedNow = [] { return timeOfDaySeed(std::chrono::system_clock::now()); };
+    const std::uint32_t before = seedNow();
+    clockSeeded.findChild<QPushButton*>("Generate")->click();
+    const std::uint32_t after = seedNow();
+    if (after < before) {
+        GTEST_SKIP() << "the clock passed midnight";
+    }
+    const std::optional<std::string> written = missionFile();
+    ASSERT_TRUE(written);
+    bool matched = false;
+    for (std::uint32_t seed = before; seed <= after && !matched; ++seed) {
+        matched = *written == expectedMission(MissionSettings{}, seed);
+    }
+    EXPECT_TRUE(matched) << "no seed from " << before << " to " << after;
+}
+
+TEST_F(GenerateTest, ProgressBarTakesEveryReportedValueAndKeepsTheLast)
+{
+    control<QPushButton>("Generate").click();
+    std::vector<int> values;
+    QObject::connect(&control<QProgressBar>("ProgressBar1"), &QProgressBar::valueChanged,
+                     [&values](int value) { values.push_back(value); });
+
+    form.setSeedSource([] { return FixedSeed + 1; });
+    control<QPushButton>("Generate").click();
+
+    EXPECT_EQ(values, (std::vector<int>{0, 10, 20, 30, 40, 90, 100}));
+    EXPECT_EQ(progress(), 100);
+    EXPECT_EQ(missionFile(), expectedMission(MissionSettings{}, FixedSeed + 1));
+}
+
+TEST_F(GenerateTest, FailedSaveIsReportedAndTheWindowCarriesOn)
+{
+    ASSERT_TRUE(QDir().mkdir(MissionFileName));
+    control<QPushButton>("Generate").click();
+    EXPECT_EQ(errors, QStringList{"Cannot create file vaskel.m"});
+    EXPECT_EQ(progress(), 90);
+
+    ASSERT_TRUE(QDir().rmdir(MissionFileName));
+    control<QPushButton>("Generate").click();
+    EXPECT_EQ(missionFile(), expectedMission(MissionSettings{}));
+    EXPECT_EQ(progress(), 100);
+    EXPECT_EQ(errors.size(), 1);
+}
+
+struct ShownBox {
+    QString title;
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QMessageBox::StandardButtons buttons;
+    bool modal = false;
+};
+
+// Reads the message box that is up and answers it with OK.
+void answerErrorBox(ShownBox& shown)
+{
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box) {
+        return;
+    }
+    shown = {box->windowTitle(), box->text(), box->icon(), box->standardButtons(), box->isModal()};
+    box->button(QMessageBox::Ok)->click();
+}
+
+TEST_F(GenerateTest, ErrorBoxShowsTheMessageWithAFullStop)
+{
+    TForm1 window;
+    ASSERT_TRUE(QDir().mkdir(MissionFileName));
+    ShownBox shown;
+    QTimer::singleShot(0, [&shown] { answerErrorBox(shown); });
+    window.findChild<QPushButton*>("Generate")->click();
+
+    EXPECT_EQ(shown.title, "QOR Random Mission Generator");
+    EXPECT_EQ(shown.text, "Cannot create file vaskel.m.");
+    EXPECT_EQ(shown.icon, QMessageBox::Critical);
+    EXPECT_EQ(shown.buttons, QMessageBox::Ok);
+    EXPECT_TRUE(shown.modal);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+struct EnterCase {
+    const char* control;
+    Qt::Key key;
+};
+
+TEST_F(GenerateTest, EnterGeneratesFromSelectorsAndCheckBoxes)
+{
+    showActive();
+    const EnterCase cases[] = {
+        {"Player", Qt::Key_Return}, {"Map", Qt::Key_Enter},       {"Weather", Qt::Key_Return},
+        {"Guns", Qt::Key_Return},   {"NATO", Qt::Key_Enter},      {"Mtype1", Qt::Key_Return},
+        {"Skill", Qt::Key_Return},  {"Generate", Qt::Key_Return},
+    };
+    std::uint32_t seed = FixedSeed;
+    for (const EnterCase& test : cases) {
+        SCOPED_TRACE(test.control);
+        form.setSeedSource([&seed] { return seed; });
+        control<QWidget>(test.control).setFocus();
+        QTest::keyClick(QApplication::focusWidget(), test.key);
+        EXPECT_EQ(missionFile(), expectedMission(MissionSettings{}, seed));
+        ++seed;
+    }
+    EXPECT_EQ(control<QCheckBox>("NATO").checkState(), Qt::Unchecked);
+    EXPECT_EQ(control<QCheckBox>("Guns").checkState(), Qt::Unchecked);
+}
+
+TEST_F(GenerateTest, EnterInTypedSelectorGeneratesWithTheTypedText)
+{
+    showActive();
+    QComboBox& player = selector("Player");
+    player.setFocus();
+    type(player, "rafale c");
+    QTest::keyClick(player.lineEdit(), Qt::Key_Return);
+    MissionSettings typed;
+    typed.aircraftText = "rafale c";
+    EXPECT_EQ(missionFile(), expectedMission(typed));
+    EXPECT_EQ(player.currentText(), "rafale c");
+}
+
+TEST_F(GenerateTest, EnterOnAnotherButtonPressesThatButton)
+{
+    showActive();
+    control<QWidget>("Quit").setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(missionFile(), std::nullopt);
+}
+
+TEST_F(GenerateTest, GenerateIsDefaultAgainOnceFocusLeavesAnotherButton)
+{
+    showActive();
+    control<QWidget>("Quit").setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(focusedControl(), "Mtype1");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(missionFile(), expectedMission(MissionSettings{}));
+}
+
+}  // namespace
+}  // namespace qor::ui::test

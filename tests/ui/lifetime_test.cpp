@@ -1,0 +1,47 @@
+#include "window_fixture.h"
+
+#include <QProcess>
+#include <QPushButton>
+#include <QTimer>
+
+namespace qor::ui::test {
+namespace {
+
+using LifetimeTest = WindowTest;
+
+TEST_F(LifetimeTest, QuitEndsTheEventLoopWithStatusZero)
+{
+    form.show();
+    QTimer::singleShot(0, [this] { control<QPushButton>("Quit").click(); });
+    EXPECT_EQ(QApplication::exec(), 0);
+    EXPECT_FALSE(form.isVisible());
+}
+
+TEST_F(LifetimeTest, ClosingTheWindowEndsTheEventLoopWithStatusZero)
+{
+    form.show();
+    QTimer::singleShot(0, [this] { form.close(); });
+    EXPECT_EQ(QApplication::exec(), 0);
+    EXPECT_FALSE(form.isVisible());
+}
+
+TEST(ProgramTest, WithoutADisplaySaysSoInOneLineAndExitsWithOne)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+        environment.remove(QString::fromLatin1(name));
+    }
+    QProcess program;
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(QOR_WINDOW_PROGRAM), {});
+    ASSERT_TRUE(program.waitForFinished(30000));
+
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 1);
+    const QString error = QString::fromLocal8Bit(program.readAllStandardError());
+    EXPECT_EQ(error.count(QLatin1Char('\n')), 1) << error.toStdString();
+    EXPECT_TRUE(error.contains("cannot open a display")) << error.toStdString();
+}
+
+}  // namespace
+}  // namespace qor::ui::test

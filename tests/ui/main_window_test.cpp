@@ -1,0 +1,308 @@
+#include "mission/catalogue.h"
+#include "mission/collation.h"
+#include "window_fixture.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QFontInfo>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QSlider>
+#include <QStyleOptionComboBox>
+
+#include <algorithm>
+
+namespace qor::ui::test {
+namespace {
+
+using MainWindowTest = WindowTest;
+
+TEST_F(MainWindowTest, HasItsCaptionFixedCentredSizeAndTitleBarButtons)
+{
+    EXPECT_EQ(form.windowTitle(), "QOR Random Mission Generator 0.01b");
+    EXPECT_EQ(QApplication::applicationDisplayName(), "QOR Random Mission Generator");
+    EXPECT_EQ(form.size(), QSize(352, 344));
+    EXPECT_EQ(form.minimumSize(), form.maximumSize());
+
+    const Qt::WindowFlags flags = form.windowFlags();
+    EXPECT_EQ(flags & Qt::WindowType_Mask, Qt::Window);
+    EXPECT_TRUE(flags & Qt::WindowSystemMenuHint);
+    EXPECT_TRUE(flags & Qt::WindowMinimizeButtonHint);
+    EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
+    EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
+
+    const QPoint offCentre = form.geometry().center() - form.screen()->availableGeometry().center();
+    EXPECT_LE(offCentre.manhattanLength(), 1);
+}
+
+TEST_F(MainWindowTest, CarriesItsIconAsBitmapsForWindowAndTaskbar)
+{
+    const QList<QSize> sizes = QApplication::windowIcon().availableSizes();
+    EXPECT_TRUE(sizes.contains(QSize(16, 16)));
+    EXPECT_TRUE(sizes.contains(QSize(32, 32)));
+    EXPECT_FALSE(QApplication::windowIcon().pixmap(48).isNull());
+}
+
+TEST_F(MainWindowTest, StartsWithTheInitialSettings)
+{
+    EXPECT_EQ(control<QSlider>("Skill").value(), 0);
+    EXPECT_EQ(control<QLabel>("Label3").text(), "Easy");
+    EXPECT_EQ(progress(), 0);
+    EXPECT_EQ(control<QCheckBox>("NATO").checkState(), Qt::Unchecked);
+    EXPECT_EQ(control<QCheckBox>("Guns").checkState(), Qt::Unchecked);
+    EXPECT_EQ(control<QCheckBox>("Wingman").checkState(), Qt::Unchecked);
+    EXPECT_TRUE(control<QAbstractButton>("Mtype1").isChecked());
+    EXPECT_TRUE(control<QPushButton>("Generate").isDefault());
+}
+
+TEST_F(MainWindowTest, DisablesExactlyTheControlsTheProgramNeverUses)
+{
+    for (const char* name : {"Tod", "Mtype2", "Fawacs", "Eawacs", "Wingman", "Config"}) {
+        EXPECT_FALSE(control<QWidget>(name).isEnabled()) << name;
+    }
+    for (const char* name :
+         {"Player", "Map", "Weather", "Skill", "NATO", "Guns", "Mtype1", "Generate", "Quit"}) {
+        EXPECT_TRUE(control<QWidget>(name).isEnabled()) << name;
+    }
+}
+
+struct SelectorCase {
+    const char* name;
+    QStringList entries;
+    QString text;
+};
+
+TEST_F(MainWindowTest, SelectorsListTheirEntriesAndShowTheirInitialTexts)
+{
+    const SelectorCase cases[] = {
+        {"Player",
+         qStrings({"AV-8B Harrier II", "F/A-18C Hornet", "F-14B Tomcat", "F-22A Lightning II",
+                   "Rafale C", "Su-27 Flanker", "X-29 FSW", "X-31 EFM", "X-32 ASTOVL",
+                   "YAK-141 Freestyle"}),
+         "F-22A Lightning II"},
+        {"Map", qStrings({"Egypt", "France", "Vladivostok"}), "Egypt"},
+        {"Weather", qStrings({"Clear", "Cloudy", "Foggy"}), "Clear"},
+        {"Tod", qStrings({"Dawn", "Dusk", "Night", "Midday"}), "Day"},
+    };
+    for (const SelectorCase& expected : cases) {
+        SCOPED_TRACE(expected.name);
+        QComboBox& box = selector(expected.name);
+        EXPECT_EQ(entries(box), expected.entries);
+        EXPECT_EQ(box.currentText(), expected.text);
+        EXPECT_TRUE(box.isEditable());
+        EXPECT_EQ(box.completer(), nullptr);
+        EXPECT_EQ(box.currentIndex(), expected.entries.indexOf(expected.text));
+    }
+}
+
+TEST_F(MainWindowTest, SortedSelectorsFollowTheCollation)
+{
+    for (const char* name : {"Player", "Map", "Weather"}) {
+        const QStringList items = entries(selector(name));
+        EXPECT_TRUE(std::is_sorted(items.begin(), items.end(),
+                                   [](const QString& a, const QString& b) {
+                                       return collatesBefore(a.toStdString(), b.toStdString());
+                                   }))
+            << name;
+    }
+}
+
+TEST_F(MainWindowTest, ArrowKeysMoveFromTheShownEntry)
+{
+    QComboBox& player = selector("Player");
+    QTest::keyClick(&player, Qt::Key_Down);
+    EXPECT_EQ(player.currentText(), "Rafale C");
+
+    QComboBox& weather = selector("Weather");
+    type(weather, "Foggy");
+    QTest::keyClick(&weather, Qt::Key_Up);
+    EXPECT_EQ(weather.currentText(), "Cloudy");
+}
+
+TEST_F(MainWindowTest, TypedTextIsKeptExactlyAndAddsNoEntry)
+{
+    QComboBox& player = selector("Player");
+    type(player, "rafale c");
+    QTest::keyClick(player.lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(player.currentText(), "rafale c");
+    EXPECT_EQ(player.count(), 10);
+}
+
+struct FontCase {
+    const char* control;
+    const char* requested;
+    const char* resolved;
+    int pixelSize;
+};
+
+TEST_F(MainWindowTest, AsksForTheDesignFontsAndGetsTheirMetricTwins)
+{
+    const FontCase cases[] = {
+        {"Label1", "MS Serif", "Liberation Serif", 11},
+        {"Label4", "MS Serif", "Liberation Serif", 11},
+        {"Label3", "MS Sans Serif", "Liberation Sans", 11},
+        {"Player", "MS Sans Serif", "Liberation Sans", 11},
+        {"NATO", "MS Sans Serif", "Liberation Sans", 11},
+        {"Generate", "MS Sans Serif", "Liberation Sans", 11},
+        {"Label8", "MS Sans Serif", "Liberation Sans", 19},
+        {"Label9", "MS Sans Serif", "Liberation Sans", 13},
+    };
+    for (const FontCase& expected : cases) {
+        SCOPED_TRACE(expected.control);
+        const QFont font = control<QWidget>(expected.control).font();
+        EXPECT_EQ(font.family(), expected.requested);
+        EXPECT_EQ(QFontInfo(font).family(), expected.resolved);
+        EXPECT_EQ(QFontInfo(font).pixelSize(), expected.pixelSize);
+    }
+}
+
+int textWidth(const QWidget& widget, const QString& text)
+{
+    return widget.fontMetrics().horizontalAdvance(text);
+}
+
+// The ink of a label's text, placed where the label draws it.
+QRect inkRect(const QLabel& label)
+{
+    const QRect ink = label.fontMetrics().boundingRect(label.text());
+    const QRect contents = label.contentsRect();
+    return QRect(contents.left() + ink.left(), contents.top(), ink.width(),
+                 label.fontMetrics().height());
+}
+
+TEST_F(MainWindowTest, EveryLabelFitsItsTextAndStaysInsideItsFrame)
+{
+    const QRect column = control<QWidget>("Bevel1").geometry();
+    QSlider& skill = control<QSlider>("Skill");
+    for (int position = MinSkill; position <= MaxSkill; ++position) {
+        skill.setValue(position);
+        for (QLabel* label : form.findChildren<QLabel*>()) {
+            SCOPED_TRACE(label->text().toStdString());
+            EXPECT_TRUE(label->rect().contains(inkRect(*label)));
+            EXPECT_TRUE(label->parentWidget()->rect().contains(label->geometry()));
+            if (label->parentWidget() == &form && label->y() < column.bottom()) {
+                EXPECT_TRUE(column.contains(label->geometry()));
+            }
+        }
+    }
+}
+
+TEST_F(MainWindowTest, EveryButtonCaptionFits)
+{
+    for (QAbstractButton* button : form.findChildren<QAbstractButton*>()) {
+        SCOPED_TRACE(button->objectName().toStdString());
+        QStyleOptionButton option;
+        option.initFrom(button);
+        option.text = button->text();
+        QStyle::SubElement contents = QStyle::SE_PushButtonContents;
+        if (qobject_cast<QCheckBox*>(button)) {
+            contents = QStyle::SE_CheckBoxContents;
+        } else if (!qobject_cast<QPushButton*>(button)) {
+            contents = QStyle::SE_RadioButtonContents;
+        }
+        const QRect room = button->style()->subElementRect(contents, &option, button);
+        EXPECT_LE(textWidth(*button, button->text()), room.width());
+        EXPECT_LE(button->fontMetrics().height(), room.height());
+    }
+}
+
+TEST_F(MainWindowTest, EverySelectorTextFitsItsEditField)
+{
+    control<QCheckBox>("NATO").click();
+    for (const char* name : {"Player", "Map", "Weather", "Tod"}) {
+        QComboBox& box = selector(name);
+        QStyleOptionComboBox option;
+        option.initFrom(&box);
+        option.editable = true;
+        const QRect field = box.style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                        QStyle::SC_ComboBoxEditField, &box);
+        const QStringList texts = entries(box) << box.currentText();
+        for (const QString& text : texts) {
+            EXPECT_LE(textWidth(box, text), field.width()) << name << ": " << text.toStdString();
+        }
+    }
+}
+
+TEST_F(MainWindowTest, EveryControlLiesInsideTheWindow)
+{
+    for (QWidget* widget : form.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        EXPECT_TRUE(form.rect().contains(widget->geometry())) << widget->objectName().toStdString();
+    }
+}
+
+TEST_F(MainWindowTest, TabVisitsTheFocusableControlsInOrder)
+{
+    showActive();
+    const QStringList order = qStrings(
+        {"NATO", "Player", "Skill", "Guns", "Generate", "Quit", "Mtype1", "Map", "Weather"});
+    EXPECT_EQ(focusedControl(), order.first());
+    QStringList forward;
+    for (qsizetype step = 0; step < order.size(); ++step) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        forward << focusedControl();
+    }
+    const QStringList expectedForward = order.mid(1) << order.first();
+    EXPECT_EQ(forward, expectedForward);
+
+    QStringList backward;
+    for (qsizetype step = 0; step < order.size(); ++step) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        backward << focusedControl();
+    }
+    QStringList reversed(order.rbegin(), order.rend());
+    EXPECT_EQ(backward, reversed);
+}
+
+const QStringList SkillCaptions = qStrings({"Easy", "Medium", "Hard", "Expert", "Impossilbe?"});
+
+TEST_F(MainWindowTest, SkillCaptionNamesEveryPosition)
+{
+    QSlider& skill = control<QSlider>("Skill");
+    for (int position = MaxSkill; position >= MinSkill; --position) {
+        skill.setValue(position);
+        EXPECT_EQ(control<QLabel>("Label3").text(), SkillCaptions[position]);
+    }
+    EXPECT_EQ(skill.minimum(), MinSkill);
+    EXPECT_EQ(skill.maximum(), MaxSkill);
+}
+
+struct SkillKeyCase {
+    int start;
+    Qt::Key key;
+    int expected;
+};
+
+TEST_F(MainWindowTest, SkillFollowsTheKeyboard)
+{
+    const SkillKeyCase cases[] = {
+        {0, Qt::Key_Right, 1},  {0, Qt::Key_Up, 1},       {2, Qt::Key_Left, 1},
+        {2, Qt::Key_Down, 1},   {0, Qt::Key_PageUp, 2},   {3, Qt::Key_PageDown, 1},
+        {3, Qt::Key_PageUp, 4}, {1, Qt::Key_PageDown, 0}, {4, Qt::Key_Right, 4},
+        {0, Qt::Key_Left, 0},   {3, Qt::Key_Home, 0},     {1, Qt::Key_End, 4},
+    };
+    QSlider& skill = control<QSlider>("Skill");
+    for (const SkillKeyCase& test : cases) {
+        SCOPED_TRACE(testing::Message() << "from " << test.start << " key " << test.key);
+        skill.setValue(test.start);
+        QTest::keyClick(&skill, test.key);
+        EXPECT_EQ(skill.value(), test.expected);
+        EXPECT_EQ(control<QLabel>("Label3").text(), SkillCaptions[test.expected]);
+    }
+}
+
+TEST_F(MainWindowTest, EscapeDoesNotCloseTheWindow)
+{
+    showActive();
+    for (const char* name : {"NATO", "Player", "Skill", "Guns", "Generate"}) {
+        QWidget& target = control<QWidget>(name);
+        target.setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        EXPECT_TRUE(form.isVisible()) << name;
+    }
+    QTest::keyClick(&form, Qt::Key_Escape);
+    EXPECT_TRUE(form.isVisible());
+}
+
+}  // namespace
+}  // namespace qor::ui::test

@@ -1,0 +1,125 @@
+#pragma once
+
+#include "mission/mission_writer.h"
+#include "ui/Unit1.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace qor::ui::test {
+
+inline constexpr std::uint32_t FixedSeed = 43200000;
+
+inline QStringList entries(const QComboBox& box)
+{
+    QStringList items;
+    for (int i = 0; i < box.count(); ++i) {
+        items << box.itemText(i);
+    }
+    return items;
+}
+
+inline QStringList qStrings(std::initializer_list<const char*> texts)
+{
+    QStringList list;
+    for (const char* text : texts) {
+        list << QString::fromUtf8(text);
+    }
+    return list;
+}
+
+// A fresh main window, working in a temporary directory so that its missions
+// land there. Missions use FixedSeed and errors are collected, not shown.
+class WindowTest : public ::testing::Test {
+protected:
+    WindowTest() : previousDirectory(std::filesystem::current_path())
+    {
+        std::filesystem::current_path(directory.path().toStdString());
+        form.setSeedSource([] { return FixedSeed; });
+        form.setErrorPresenter([this](const QString& message) { errors << message; });
+    }
+
+    ~WindowTest() override { std::filesystem::current_path(previousDirectory); }
+
+    template <typename Widget>
+    Widget& control(const char* name)
+    {
+        auto* widget = form.findChild<Widget*>(QString::fromLatin1(name));
+        if (!widget) {
+            throw std::logic_error(std::string("no control ") + name);
+        }
+        return *widget;
+    }
+
+    QComboBox& selector(const char* name) { return control<QComboBox>(name); }
+
+    void showActive()
+    {
+        form.show();
+        QApplication::setActiveWindow(&form);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    }
+
+    // Replaces the selector's text by typing, as a user would.
+    void type(QComboBox& box, const QString& text)
+    {
+        box.lineEdit()->selectAll();
+        QTest::keyClicks(box.lineEdit(), text);
+    }
+
+    void choose(QComboBox& box, const QString& entry)
+    {
+        const int index = box.findText(entry, Qt::MatchExactly | Qt::MatchCaseSensitive);
+        ASSERT_GE(index, 0) << entry.toStdString();
+        box.setCurrentIndex(index);
+    }
+
+    // The name of the control that has the keyboard focus.
+    static QString focusedControl()
+    {
+        for (QWidget* widget = QApplication::focusWidget(); widget;
+             widget = widget->parentWidget()) {
+            if (!widget->objectName().isEmpty() && !widget->objectName().startsWith("qt_")) {
+                return widget->objectName();
+            }
+        }
+        return {};
+    }
+
+    std::optional<std::string> missionFile() const
+    {
+        std::ifstream in(MissionFileName, std::ios::binary);
+        if (!in) {
+            return std::nullopt;
+        }
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+
+    static std::string expectedMission(const MissionSettings& settings,
+                                       std::uint32_t seed = FixedSeed)
+    {
+        return composeMission(settings, seed).text();
+    }
+
+    int progress() { return control<QProgressBar>("ProgressBar1").value(); }
+
+    QTemporaryDir directory;
+    std::filesystem::path previousDirectory;
+    TForm1 form;
+    QStringList errors;
+};
+
+}  // namespace qor::ui::test

@@ -1,0 +1,197 @@
+#include "ui/Unit1.h"
+
+#include "ui/Unit2.h"
+#include "ui/selector.h"
+#include "ui_Unit1.h"
+
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QScreen>
+
+#include <chrono>
+
+TForm1* Form1 = nullptr;
+
+namespace {
+
+constexpr int DefaultFontHeight = 11;
+constexpr int VersionFontHeight = 19;
+constexpr int CreditFontHeight = 13;
+
+QFont formFont(const QString& family, int pixelHeight)
+{
+    QFont font(family);
+    font.setPixelSize(pixelHeight);
+    return font;
+}
+
+QFont sansFont(int pixelHeight) { return formFont(QStringLiteral("MS Sans Serif"), pixelHeight); }
+
+void setBlackText(QWidget& widget, const QFont& font)
+{
+    widget.setFont(font);
+    QPalette palette = widget.palette();
+    palette.setColor(QPalette::WindowText, Qt::black);
+    widget.setPalette(palette);
+}
+
+// Sizes a label to its text. A glyph's ink may reach a pixel past its
+// advance, which Qt's own size hint leaves out and the label would clip.
+void fitToText(QLabel& label)
+{
+    const QFontMetrics metrics(label.font());
+    const int inkWidth = metrics.boundingRect(label.text()).right() + 1;
+    label.resize(label.sizeHint().expandedTo(QSize(inkWidth, 0)));
+}
+
+std::uint32_t clockSeed() { return qor::timeOfDaySeed(std::chrono::system_clock::now()); }
+
+}  // namespace
+
+TForm1::TForm1(QWidget* parent)
+    : QDialog(parent),
+      ui(std::make_unique<Ui::TForm1>()),
+      nextSeed(clockSeed),
+      showError([this](const QString& message) { qor::ui::showErrorBox(this, message); })
+{
+    ui->setupUi(this);
+    setObjectName(QStringLiteral("Form1"));
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+    setFixedSize(size());
+    setUpFonts();
+    setUpSelectors();
+    connectHandlers();
+    centreOnScreen();
+    ui->NATO->setFocus();
+    run(&TForm1::FormCreate);
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::setSeedSource(SeedSource source) { nextSeed = std::move(source); }
+
+void TForm1::setErrorPresenter(qor::ui::ErrorPresenter presenter)
+{
+    showError = std::move(presenter);
+}
+
+// Escape would reject the dialog and so end the program; here it does nothing.
+void TForm1::keyPressEvent(QKeyEvent* event)
+{
+    if (event->matches(QKeySequence::Cancel)) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void TForm1::setUpFonts()
+{
+    setFont(sansFont(DefaultFontHeight));
+    const QFont serif = formFont(QStringLiteral("MS Serif"), DefaultFontHeight);
+    for (QLabel* caption :
+         {ui->Label1, ui->Label5, ui->Label6, ui->Label7, ui->Label2, ui->Label4}) {
+        setBlackText(*caption, serif);
+    }
+    setBlackText(*ui->Label8, sansFont(VersionFontHeight));
+    setBlackText(*ui->Label9, sansFont(CreditFontHeight));
+    for (QLabel* label : findChildren<QLabel*>()) {
+        fitToText(*label);
+    }
+}
+
+void TForm1::setUpSelectors()
+{
+    for (QComboBox* box : {ui->Player, ui->Map, ui->Weather, ui->Tod}) {
+        qor::ui::makeSelector(*box);
+    }
+    qor::ui::fillSorted(*ui->Player, qor::PlayerBaseList, qor::InitialPlayerText);
+    qor::ui::fillSorted(*ui->Map, qor::TheatreBaseList, qor::InitialTheatreText);
+    qor::ui::fillSorted(*ui->Weather, qor::WeatherList, qor::InitialWeatherText);
+    qor::ui::fillUnsorted(*ui->Tod, qor::TimeOfDayList, qor::InitialTimeOfDayText);
+}
+
+void TForm1::connectHandlers()
+{
+    connect(ui->Generate, &QPushButton::clicked, this, [this] { run(&TForm1::GenerateClick); });
+    connect(ui->NATO, &QCheckBox::clicked, this, [this] { run(&TForm1::NATOClick); });
+    connect(ui->Skill, &QSlider::valueChanged, this, [this] { run(&TForm1::SkillChange); });
+    connect(ui->Quit, &QPushButton::clicked, this, [this] { run(&TForm1::QuitClick); });
+    connect(ui->Config, &QPushButton::clicked, this, [this] { run(&TForm1::ConfigClick); });
+}
+
+void TForm1::centreOnScreen()
+{
+    const QRect available = screen()->availableGeometry();
+    move(available.center() - rect().center());
+}
+
+void TForm1::run(void (TForm1::*handler)())
+{
+    try {
+        (this->*handler)();
+    } catch (const std::exception& error) {
+        showError(QString::fromLocal8Bit(error.what()));
+    } catch (...) {
+        showError(QStringLiteral("Unexpected error"));
+    }
+}
+
+qor::MissionSettings TForm1::settingsFromControls() const
+{
+    qor::MissionSettings settings;
+    settings.aircraftText = ui->Player->currentText().toStdString();
+    settings.theatreText = ui->Map->currentText().toStdString();
+    settings.weatherText = ui->Weather->currentText().toStdString();
+    settings.skill = ui->Skill->value();
+    settings.gunsOnly = ui->Guns->checkState() == Qt::Checked;
+    settings.wingman = ui->Wingman->checkState() == Qt::Checked;
+    return settings;
+}
+
+void TForm1::GenerateClick()
+{
+    qor::generate(settingsFromControls(), nextSeed(),
+                  [this](int percent) { ui->ProgressBar1->setValue(percent); });
+}
+
+void TForm1::NATOClick()
+{
+    if (ui->NATO->isChecked()) {
+        for (const std::string_view theatre : qor::TheatreExpansionEntries) {
+            qor::ui::insertSorted(*ui->Map, theatre);
+        }
+        for (const std::string_view aircraft : qor::PlayerExpansionEntries) {
+            qor::ui::insertSorted(*ui->Player, aircraft);
+        }
+    } else {
+        for (const std::string_view theatre : qor::TheatreExpansionEntries) {
+            qor::ui::removeEntry(*ui->Map, theatre);
+        }
+        for (const std::string_view aircraft : qor::PlayerExpansionEntries) {
+            qor::ui::removeEntry(*ui->Player, aircraft);
+        }
+    }
+}
+
+void TForm1::SkillChange()
+{
+    const int position = ui->Skill->value();
+    if (position >= qor::MinSkill && position <= qor::MaxSkill) {
+        ui->Label3->setText(qor::ui::toQString(qor::skillName(position)));
+        fitToText(*ui->Label3);
+    }
+}
+
+void TForm1::QuitClick() { close(); }
+
+void TForm1::ConfigClick()
+{
+    if (Configure) {
+        Configure->exec();
+    }
+}
+
+void TForm1::FormCreate() {}

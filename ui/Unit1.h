@@ -1,0 +1,55 @@
+#pragma once
+
+#include "mission/mission_writer.h"
+#include "ui/error_display.h"
+
+#include <QDialog>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+namespace Ui {
+class TForm1;
+}
+
+// The main window: collects the mission settings, runs the mission writer
+// and shows its progress.
+class TForm1 : public QDialog {
+    Q_OBJECT
+public:
+    // Gives the seed of the next mission; by default the clock's.
+    using SeedSource = std::function<std::uint32_t()>;
+
+    explicit TForm1(QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    void setSeedSource(SeedSource source);
+    void setErrorPresenter(qor::ui::ErrorPresenter presenter);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void GenerateClick();
+    void NATOClick();
+    void SkillChange();
+    void QuitClick();
+    void ConfigClick();
+    void FormCreate();
+
+    // Runs a handler, handing anything it throws to the error display.
+    void run(void (TForm1::*handler)());
+
+    void setUpFonts();
+    void setUpSelectors();
+    void connectHandlers();
+    void centreOnScreen();
+    qor::MissionSettings settingsFromControls() const;
+
+    std::unique_ptr<Ui::TForm1> ui;
+    SeedSource nextSeed;
+    qor::ui::ErrorPresenter showError;
+};
+
+extern TForm1* Form1;

@@ -1,0 +1,125 @@
+#include "ui/application.h"
+
+#include "ui/Unit1.h"
+#include "ui/Unit2.h"
+#include "ui/error_display.h"
+
+#include <QFont>
+#include <QIcon>
+#include <QStyleFactory>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+// Outside any namespace, as Q_INIT_RESOURCE requires.
+static void initialiseResources() { Q_INIT_RESOURCE(qor); }
+
+namespace qor::ui {
+
+namespace {
+
+struct HeldMessage {
+    QtMsgType type;
+    std::string category;
+    QString text;
+};
+
+std::vector<HeldMessage> heldMessages;
+
+std::string noDisplayMessage()
+{
+    const char* display = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    std::string message = "qor-mission-generator: cannot open a display";
+    if (display && *display) {
+        return message + " (DISPLAY=" + display + ")";
+    }
+    if (wayland && *wayland) {
+        return message + " (WAYLAND_DISPLAY=" + wayland + ")";
+    }
+    return message + ": neither DISPLAY nor WAYLAND_DISPLAY is set";
+}
+
+// While the platform starts, Qt's warnings are held back: when it cannot
+// start, Qt would print several lines and abort, where one line and status 1
+// tell the user enough.
+void holdStartupMessage(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    if (type == QtFatalMsg) {
+        std::fprintf(stderr, "%s\n", noDisplayMessage().c_str());
+        std::fflush(stderr);
+        std::_Exit(EXIT_FAILURE);
+    }
+    heldMessages.push_back({type, context.category ? context.category : "", text});
+}
+
+void releaseHeldMessages()
+{
+    qInstallMessageHandler(nullptr);
+    for (const HeldMessage& message : heldMessages) {
+        const QMessageLogContext context(nullptr, 0, nullptr, message.category.c_str());
+        qt_message_output(message.type, context, message.text);
+    }
+    heldMessages.clear();
+}
+
+QIcon applicationIcon()
+{
+    QIcon icon;
+    for (const int size : {16, 24, 32, 48, 64, 128, 256}) {
+        icon.addFile(QStringLiteral(":/icons/qor-%1.png").arg(size), QSize(size, size));
+    }
+    return icon;
+}
+
+}  // namespace
+
+Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
+
+bool Application::notify(QObject* receiver, QEvent* event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception& error) {
+        showErrorBox(activeWindow(), QString::fromLocal8Bit(error.what()));
+    }
+    return false;
+}
+
+void configureApplication()
+{
+    initialiseResources();
+    QApplication::setApplicationDisplayName(QString::fromLatin1(ApplicationTitle));
+    QApplication::setWindowIcon(applicationIcon());
+    // The layout has fixed pixel sizes; one style everywhere keeps every
+    // caption inside its control.
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
+    QFont::insertSubstitution(QStringLiteral("MS Serif"), QStringLiteral("Liberation Serif"));
+}
+
+std::unique_ptr<Application> openApplication(int& argc, char** argv)
+{
+    qInstallMessageHandler(holdStartupMessage);
+    auto application = std::make_unique<Application>(argc, argv);
+    releaseHeldMessages();
+    return application;
+}
+
+int run(int argc, char** argv)
+{
+    const std::unique_ptr<Application> application = openApplication(argc, argv);
+    configureApplication();
+    TForm1 form;
+    Form1 = &form;
+    Configure = new TConfigure(&form);
+    form.show();
+    const int status = application->exec();
+    Configure = nullptr;
+    Form1 = nullptr;
+    return status;
+}
+
+}  // namespace qor::ui
