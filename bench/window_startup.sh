@@ -27,7 +27,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$workdir/display" 2>/dev/null &
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$workdir/display" 2>/dev/null &
 xvfb_pid=$!
 until [[ -s $workdir/display ]]; do
     kill -0 "$xvfb_pid" 2>/dev/null || { echo "window_startup: Xvfb did not start" >&2; exit 2; }
@@ -44,10 +44,14 @@ window_mapped() {
 measure_once() {
     local start end pid peak
     start=$(date +%s%N)
-    (cd "$workdir" && exec "$program") &
+    (cd "$workdir" && exec "$program" 2>"$workdir/stderr") &
     pid=$!
     until window_mapped; do
-        kill -0 "$pid" 2>/dev/null || { echo "window_startup: the program ended early" >&2; exit 1; }
+        if ! kill -0 "$pid" 2>/dev/null; then
+            echo "window_startup: the program ended early:" >&2
+            cat "$workdir/stderr" >&2
+            exit 1
+        fi
     done
     end=$(date +%s%N)
     peak=$(awk '/^VmHWM:/ { print $2 }' "/proc/$pid/status")
