@@ -91,7 +91,6 @@ bool Application::notify(QObject* receiver, QEvent* event)
 void configureApplication()
 {
     initialiseResources();
-    QApplication::setApplicationDisplayName(QString::fromLatin1(ApplicationTitle));
     QApplication::setWindowIcon(applicationIcon());
     // The layout has fixed pixel sizes; one style everywhere keeps every
     // caption inside its control.

@@ -6,6 +6,8 @@
 
 namespace qor::ui {
 
+// The caption of error boxes. It is not Qt's application display name, which
+// X11 would append to every window caption, the main window's included.
 inline constexpr const char* ApplicationTitle = "QOR Random Mission Generator";
 
 // The application object. Handlers catch their own errors; this catch is the
@@ -16,7 +18,7 @@ public:
     bool notify(QObject* receiver, QEvent* event) override;
 };
 
-// Title, icon, style and font substitutes, shared by the program and its tests.
+// Icon, style and font substitutes, shared by the program and its tests.
 void configureApplication();
 
 // Starts the windowing platform, or returns nullptr after telling the user on

@@ -21,7 +21,6 @@ using MainWindowTest = WindowTest;
 TEST_F(MainWindowTest, HasItsCaptionFixedCentredSizeAndTitleBarButtons)
 {
     EXPECT_EQ(form.windowTitle(), "QOR Random Mission Generator 0.01b");
-    EXPECT_EQ(QApplication::applicationDisplayName(), "QOR Random Mission Generator");
     EXPECT_EQ(form.size(), QSize(352, 344));
     EXPECT_EQ(form.minimumSize(), form.maximumSize());
 
@@ -298,7 +297,7 @@ TEST_F(MainWindowTest, EscapeDoesNotCloseTheWindow)
         QWidget& target = control<QWidget>(name);
         target.setFocus();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-        EXPECT_TRUE(form.isVisible()) << name;
+        ASSERT_TRUE(form.isVisible()) << name;
     }
     QTest::keyClick(&form, Qt::Key_Escape);
     EXPECT_TRUE(form.isVisible());
