@@ -8,8 +8,6 @@
 #include <QKeySequence>
 #include <QScreen>
 
-#include <chrono>
-
 TForm1* Form1 = nullptr;
 
 namespace {
@@ -44,7 +42,7 @@ void fitToText(QLabel& label)
     label.resize(label.sizeHint().expandedTo(QSize(inkWidth, 0)));
 }
 
-std::uint32_t clockSeed() { return qor::timeOfDaySeed(std::chrono::system_clock::now()); }
+std::uint32_t clockSeed() { return qor::RandomSource().seedFromClock(); }
 
 }  // namespace
 

@@ -110,6 +110,7 @@ std::unique_ptr<Application> openApplication(int& argc, char** argv)
 int run(int argc, char** argv)
 {
     const std::unique_ptr<Application> application = openApplication(argc, argv);
+    QApplication::setApplicationName(QString::fromLatin1(ApplicationTitle));
     configureApplication();
     TForm1 form;
     Form1 = &form;
