@@ -157,20 +157,12 @@ void TForm1::GenerateClick()
 
 void TForm1::NATOClick()
 {
-    if (ui->NATO->isChecked()) {
-        for (const std::string_view theatre : qor::TheatreExpansionEntries) {
-            qor::ui::insertSorted(*ui->Map, theatre);
-        }
-        for (const std::string_view aircraft : qor::PlayerExpansionEntries) {
-            qor::ui::insertSorted(*ui->Player, aircraft);
-        }
-    } else {
-        for (const std::string_view theatre : qor::TheatreExpansionEntries) {
-            qor::ui::removeEntry(*ui->Map, theatre);
-        }
-        for (const std::string_view aircraft : qor::PlayerExpansionEntries) {
-            qor::ui::removeEntry(*ui->Player, aircraft);
-        }
+    const auto change = ui->NATO->isChecked() ? qor::ui::insertSorted : qor::ui::removeEntry;
+    for (const std::string_view theatre : qor::TheatreExpansionEntries) {
+        change(*ui->Map, theatre);
+    }
+    for (const std::string_view aircraft : qor::PlayerExpansionEntries) {
+        change(*ui->Player, aircraft);
     }
 }
 

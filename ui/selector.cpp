@@ -37,6 +37,16 @@ void showText(QComboBox& box, const QString& text, int cursorPosition)
     box.lineEdit()->setCursorPosition(cursorPosition);
 }
 
+// Makes a change to the list, then shows the text and caret as they were.
+template <typename Change>
+void keepingShownText(QComboBox& box, Change change)
+{
+    const QString text = box.currentText();
+    const int cursorPosition = box.lineEdit()->cursorPosition();
+    change();
+    showText(box, text, cursorPosition);
+}
+
 void showInitialText(QComboBox& box, std::string_view initialText)
 {
     const QString text = toQString(initialText);
@@ -83,14 +93,11 @@ void insertSorted(QComboBox& box, std::string_view entry)
     if (findEntry(box, item) >= 0) {
         return;
     }
-    const QString text = box.currentText();
-    const int cursorPosition = box.lineEdit()->cursorPosition();
     const int countBefore = box.count();
-    box.insertItem(sortedPosition(box, entry), item);
+    keepingShownText(box, [&] { box.insertItem(sortedPosition(box, entry), item); });
     if (box.count() != countBefore + 1) {
         throw std::runtime_error(InsertFailedMessage);
     }
-    showText(box, text, cursorPosition);
 }
 
 void removeEntry(QComboBox& box, std::string_view entry)
@@ -99,10 +106,7 @@ void removeEntry(QComboBox& box, std::string_view entry)
     if (index < 0) {
         return;
     }
-    const QString text = box.currentText();
-    const int cursorPosition = box.lineEdit()->cursorPosition();
-    box.removeItem(index);
-    showText(box, text, cursorPosition);
+    keepingShownText(box, [&] { box.removeItem(index); });
 }
 
 void selectShownEntry(QComboBox& box)
