@@ -1,0 +1,128 @@
+#!/usr/bin/env bash
+# Makes the Debian package in a build folder and checks it: what it holds, what
+# it depends on, that it installs with apt, and that both programs run from the
+# installed paths. The package is removed again afterwards, with anything its
+# installation brought in, unless it was installed before. Needs root.
+#
+#   scripts/check-package.sh [build folder, default build]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+package=qor-mission-generator
+build=$(realpath "${1:-build}")
+workdir=$(mktemp -d)
+window_pid=""
+remove_after=false
+
+fail() {
+    echo "check-package: $*" >&2
+    exit 1
+}
+
+installed_packages() {
+    dpkg-query -W -f='${db:Status-Abbrev} ${Package}\n' | awk '$1 == "ii" { print $2 }' | sort
+}
+
+cleanup() {
+    [[ -n $window_pid ]] && kill "$window_pid" 2>/dev/null && wait "$window_pid" 2>/dev/null
+    if $remove_after; then
+        echo "Removing $package and what its installation brought in"
+        local added
+        added=$(comm -13 "$workdir/before" <(installed_packages))
+        # shellcheck disable=SC2086  # one package name per word
+        [[ -n $added ]] && DEBIAN_FRONTEND=noninteractive apt-get purge -y -q $added >/dev/null 2>&1
+        installed_packages | cmp -s - "$workdir/before" || echo "check-package: the package list differs from before" >&2
+    fi
+    rm -rf "$workdir"
+}
+trap cleanup EXIT
+
+make_package() {
+    rm -f "$build/${package}"_*.deb
+    (cd "$build" && cpack -G DEB >"$workdir/cpack.log" 2>&1) || { cat "$workdir/cpack.log" >&2; fail "cpack failed"; }
+    deb="$build/${package}_${version}_$(dpkg --print-architecture).deb"
+    [[ -f $deb ]] || fail "cpack made no $deb"
+    echo "Made $deb"
+}
+
+check_fields() {
+    [[ $(dpkg-deb -f "$deb" Package) == "$package" ]] || fail "the package is not named $package"
+    [[ $(dpkg-deb -f "$deb" Version) == "$version" ]] || fail "the package version is not $version"
+    local depends
+    depends=$(dpkg-deb -f "$deb" Depends)
+    for needed in libqt6widgets6 libqt6gui6 libc6 fonts-liberation; do
+        [[ $depends =~ (^|, )$needed( |,|$) ]] || fail "Depends lacks $needed: $depends"
+    done
+    echo "Depends: $depends"
+}
+
+check_contents() {
+    dpkg-deb -c "$deb" | awk '{ print $6 }' >"$workdir/contents"
+    for path in bin/qor-mission bin/qor-mission-generator \
+        share/applications/$package.desktop \
+        share/icons/hicolor/scalable/apps/$package.svg \
+        share/icons/hicolor/48x48/apps/$package.png \
+        share/man/man1/qor-mission.1 share/man/man1/qor-mission-generator.1; do
+        grep -qx "./usr/$path" "$workdir/contents" || fail "the package lacks /usr/$path"
+    done
+    ! grep -qv '^\./usr/' "$workdir/contents" || fail "the package holds files outside /usr"
+}
+
+check_files() {
+    local root=$workdir/root
+    dpkg-deb -x "$deb" "$root"
+    desktop-file-validate "$root/usr/share/applications/$package.desktop" || fail "the desktop entry is not valid"
+    for page in "$root"/usr/share/man/man1/*.1; do
+        local warnings
+        warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$page" 2>&1 >/dev/null)
+        [[ -z $warnings ]] || fail "$(basename "$page"): $warnings"
+    done
+    for program in "$root"/usr/bin/*; do
+        ! readelf -d "$program" | grep -qE 'RPATH|RUNPATH' || fail "$(basename "$program") carries an RPATH"
+    done
+}
+
+install_package() {
+    installed_packages >"$workdir/before"
+    if grep -qx "$package" "$workdir/before"; then
+        echo "$package was installed before: it is replaced by this build's and stays installed"
+    else
+        remove_after=true
+    fi
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -q "$deb" >"$workdir/apt.log" 2>&1 ||
+        { cat "$workdir/apt.log" >&2; fail "apt-get install failed"; }
+    echo "Installed $package"
+}
+
+check_command() {
+    [[ $(/usr/bin/qor-mission --version) == "qor-mission $version" ]] || fail "/usr/bin/qor-mission --version"
+    (cd "$workdir" && /usr/bin/qor-mission --aircraft "Su-27 Flanker" --skill 3 --wingman --seed 52312077)
+    [[ -s $workdir/vaskel.m ]] || fail "the installed qor-mission wrote no vaskel.m"
+    [[ $(man -w qor-mission) == /usr/share/man/man1/qor-mission.1* ]] || fail "man does not find qor-mission"
+}
+
+# The window is up once it has run its event loop for a while without ending.
+check_window() {
+    (cd "$workdir" && QT_QPA_PLATFORM=offscreen exec /usr/bin/qor-mission-generator 2>"$workdir/window.log") &
+    window_pid=$!
+    sleep 3
+    kill -0 "$window_pid" 2>/dev/null || { cat "$workdir/window.log" >&2; fail "the installed window program ended at start"; }
+    kill "$window_pid"
+    wait "$window_pid" 2>/dev/null || true
+    window_pid=""
+    echo "The installed qor-mission-generator came up"
+}
+
+[[ $(id -u) -eq 0 ]] || fail "run as root: it installs and removes the package"
+[[ -x $build/bin/qor-mission ]] || fail "no build in $build; build it first (bash scripts/test.sh)"
+bash scripts/install-deps.sh dpkg-dev file desktop-file-utils man-db
+version=$("$build/bin/qor-mission" --version | cut -d' ' -f2)
+
+make_package
+check_fields
+check_contents
+check_files
+install_package
+check_command
+check_window
+echo "The package $(basename "$deb") is sound"
