@@ -32,10 +32,7 @@ void whenModal(std::function<void(Window&)> act)
     });
 }
 
-QLineEdit& fileNameField(QFileDialog& dialog)
-{
-    return *dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-}
+QLineEdit& fileNameField(QFileDialog& dialog) { return child<QLineEdit>(dialog, "fileNameEdit"); }
 
 // The files the dialog lists in the folder it shows.
 QStringList listedFiles(QFileDialog& dialog)
@@ -65,7 +62,7 @@ protected:
     template <typename Widget>
     Widget& dialogControl(const char* name)
     {
-        return *dialog->findChild<Widget*>(QString::fromLatin1(name));
+        return child<Widget>(*dialog, name);
     }
 
     QString location() { return dialogControl<QLineEdit>("Edit1").text(); }
@@ -296,13 +293,10 @@ struct EndingCase {
 TEST_F(ConfigureTest, DoneCloseAndEscapeEndTheModalRunAlike)
 {
     const EndingCase cases[] = {
-        {"Done",
-         [](TConfigure& shown) {
-             shown.findChild<QPushButton*>(QStringLiteral("Button2"))->click();
-         }},
+        {"Done", [](TConfigure& shown) { child<QPushButton>(shown, "Button2").click(); }},
         {"Enter in the field",
          [](TConfigure& shown) {
-             QTest::keyClick(shown.findChild<QLineEdit*>(QStringLiteral("Edit1")), Qt::Key_Return);
+             QTest::keyClick(&child<QLineEdit>(shown, "Edit1"), Qt::Key_Return);
          }},
         {"title bar close", [](TConfigure& shown) { shown.windowHandle()->close(); }},
         {"Escape", [](TConfigure& shown) { QTest::keyClick(&shown, Qt::Key_Escape); }},
@@ -328,12 +322,12 @@ TEST_F(ConfigureTest, ConfigClickShowsTheDialogModallyAndKeepsItsField)
         whenModal<TConfigure>([&, typed](TConfigure& shown) {
             EXPECT_EQ(&shown, dialog);
             EXPECT_EQ(shown.windowModality(), Qt::ApplicationModal);
-            QLineEdit& field = *shown.findChild<QLineEdit*>(QStringLiteral("Edit1"));
+            QLineEdit& field = child<QLineEdit>(shown, "Edit1");
             fields << field.text();
             if (*typed) {
                 field.setText(QString::fromLatin1(typed));
             }
-            shown.findChild<QPushButton*>(QStringLiteral("Button2"))->click();
+            child<QPushButton>(shown, "Button2").click();
         });
         config.click();
         EXPECT_FALSE(dialog->isVisible());
