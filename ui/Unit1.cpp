@@ -1,46 +1,25 @@
 #include "ui/Unit1.h"
 
 #include "ui/Unit2.h"
+#include "ui/form_style.h"
 #include "ui/selector.h"
 #include "ui_Unit1.h"
 
 #include <QKeyEvent>
 #include <QKeySequence>
-#include <QScreen>
 
 TForm1* Form1 = nullptr;
 
 namespace {
 
-constexpr int DefaultFontHeight = 11;
+using qor::ui::DefaultFontHeight;
+using qor::ui::fitToText;
+using qor::ui::formFont;
+using qor::ui::sansFont;
+using qor::ui::setBlackText;
+
 constexpr int VersionFontHeight = 19;
 constexpr int CreditFontHeight = 13;
-
-QFont formFont(const QString& family, int pixelHeight)
-{
-    QFont font(family);
-    font.setPixelSize(pixelHeight);
-    return font;
-}
-
-QFont sansFont(int pixelHeight) { return formFont(QStringLiteral("MS Sans Serif"), pixelHeight); }
-
-void setBlackText(QWidget& widget, const QFont& font)
-{
-    widget.setFont(font);
-    QPalette palette = widget.palette();
-    palette.setColor(QPalette::WindowText, Qt::black);
-    widget.setPalette(palette);
-}
-
-// Sizes a label to its text. A glyph's ink may reach a pixel past its
-// advance, which Qt's own size hint leaves out and the label would clip.
-void fitToText(QLabel& label)
-{
-    const QFontMetrics metrics(label.font());
-    const int inkWidth = metrics.boundingRect(label.text()).right() + 1;
-    label.resize(label.sizeHint().expandedTo(QSize(inkWidth, 0)));
-}
 
 std::uint32_t clockSeed() { return qor::RandomSource().seedFromClock(); }
 
@@ -61,7 +40,7 @@ TForm1::TForm1(QWidget* parent)
     setUpFonts();
     setUpSelectors();
     connectHandlers();
-    centreOnScreen();
+    qor::ui::centreOnScreen(*this);
     ui->NATO->setFocus();
     run(&TForm1::FormCreate);
 }
@@ -118,12 +97,6 @@ void TForm1::connectHandlers()
     connect(ui->Skill, &QSlider::valueChanged, this, [this] { run(&TForm1::SkillChange); });
     connect(ui->Quit, &QPushButton::clicked, this, [this] { run(&TForm1::QuitClick); });
     connect(ui->Config, &QPushButton::clicked, this, [this] { run(&TForm1::ConfigClick); });
-}
-
-void TForm1::centreOnScreen()
-{
-    const QRect available = screen()->availableGeometry();
-    move(available.center() - rect().center());
 }
 
 void TForm1::run(void (TForm1::*handler)())

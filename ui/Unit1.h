@@ -44,7 +44,6 @@ private:
     void setUpFonts();
     void setUpSelectors();
     void connectHandlers();
-    void centreOnScreen();
     qor::MissionSettings settingsFromControls() const;
 
     std::unique_ptr<Ui::TForm1> ui;

@@ -1,9 +1,48 @@
 #include "ui/Unit2.h"
 
+#include "ui/form_style.h"
+#include "ui_Unit2.h"
+
 TConfigure* Configure = nullptr;
 
-TConfigure::TConfigure(QWidget* parent) : QDialog(parent)
+TConfigure::TConfigure(QWidget* parent)
+    : QDialog(parent),
+      ui(std::make_unique<Ui::TConfigure>()),
+      OpenDialog1(this),
+      runOpenDialog([this] { return OpenDialog1.run(); })
 {
+    ui->setupUi(this);
     setObjectName(QStringLiteral("Configure"));
-    setWindowTitle(QStringLiteral("Configure QOR Mission Generator"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setFixedSize(size());
+    setUpFonts();
+    connectHandlers();
+    qor::ui::centreOnScreen(*this);
 }
+
+TConfigure::~TConfigure()
+{
+    if (Configure == this) {
+        Configure = nullptr;
+    }
+}
+
+void TConfigure::setOpenDialog(qor::ui::OpenDialogRun run) { runOpenDialog = std::move(run); }
+
+void TConfigure::setUpFonts()
+{
+    setFont(qor::ui::sansFont(qor::ui::DefaultFontHeight));
+    qor::ui::setBlackText(*ui->Label1, qor::ui::serifFont(qor::ui::DefaultFontHeight));
+    qor::ui::fitToText(*ui->Label1);
+}
+
+void TConfigure::connectHandlers()
+{
+    connect(ui->Button1, &QPushButton::clicked, this, &TConfigure::Button1Click);
+    connect(ui->Button2, &QPushButton::clicked, this, &TConfigure::Button2Click);
+}
+
+void TConfigure::Button1Click() { ui->Edit1->setText(qor::ui::directoryPart(runOpenDialog())); }
+
+void TConfigure::Button2Click() { close(); }

@@ -1,12 +1,37 @@
 #pragma once
 
+#include "ui/open_dialog.h"
+
 #include <QDialog>
 
-// The configure dialog; created hidden at start-up, reached by ConfigClick.
+#include <memory>
+
+namespace Ui {
+class TConfigure;
+}
+
+// The configure dialog: shows where the simulator's launcher was located.
+// Created hidden at start-up and shown modally by the main window.
 class TConfigure : public QDialog {
     Q_OBJECT
 public:
     explicit TConfigure(QWidget* parent = nullptr);
+    ~TConfigure() override;
+
+    // Puts another file dialog in the place of OpenDialog1, as tests do.
+    void setOpenDialog(qor::ui::OpenDialogRun run);
+
+private:
+    void Button1Click();
+    void Button2Click();
+
+    void setUpFonts();
+    void connectHandlers();
+
+    std::unique_ptr<Ui::TConfigure> ui;
+    qor::ui::OpenDialog OpenDialog1;
+    qor::ui::OpenDialogRun runOpenDialog;
 };
 
+// The one configure dialog, owned by the main window; null while there is none.
 extern TConfigure* Configure;

@@ -107,6 +107,8 @@ std::unique_ptr<Application> openApplication(int& argc, char** argv)
     return application;
 }
 
+void createConfigureDialog(TForm1& owner) { Configure = new TConfigure(&owner); }
+
 int run(int argc, char** argv)
 {
     const std::unique_ptr<Application> application = openApplication(argc, argv);
@@ -114,10 +116,9 @@ int run(int argc, char** argv)
     configureApplication();
     TForm1 form;
     Form1 = &form;
-    Configure = new TConfigure(&form);
+    createConfigureDialog(form);
     form.show();
     const int status = application->exec();
-    Configure = nullptr;
     Form1 = nullptr;
     return status;
 }

@@ -4,6 +4,8 @@
 
 #include <memory>
 
+class TForm1;
+
 namespace qor::ui {
 
 // The caption of error boxes. It is not Qt's application display name, which
@@ -24,6 +26,10 @@ void configureApplication();
 // Starts the windowing platform, or returns nullptr after telling the user on
 // stderr that no display could be opened.
 std::unique_ptr<Application> openApplication(int& argc, char** argv);
+
+// Start-up's second window: the configure dialog Configure, hidden, owned by
+// the main window.
+void createConfigureDialog(TForm1& owner);
 
 // The whole program: start-up, event loop, exit status.
 int run(int argc, char** argv);

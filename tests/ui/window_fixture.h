@@ -41,6 +41,17 @@ inline QStringList qStrings(std::initializer_list<const char*> texts)
     return list;
 }
 
+// The control of that name among the window's widgets, at any depth.
+template <typename Widget>
+Widget& child(const QObject& window, const char* name)
+{
+    auto* widget = window.findChild<Widget*>(QString::fromLatin1(name));
+    if (!widget) {
+        throw std::logic_error(std::string("no control ") + name);
+    }
+    return *widget;
+}
+
 // A fresh main window, working in a temporary directory so that its missions
 // land there. Missions use FixedSeed and errors are collected, not shown.
 class WindowTest : public ::testing::Test {
@@ -57,11 +68,7 @@ protected:
     template <typename Widget>
     Widget& control(const char* name)
     {
-        auto* widget = form.findChild<Widget*>(QString::fromLatin1(name));
-        if (!widget) {
-            throw std::logic_error(std::string("no control ") + name);
-        }
-        return *widget;
+        return child<Widget>(form, name);
     }
 
     QComboBox& selector(const char* name) { return control<QComboBox>(name); }

@@ -1,0 +1,69 @@
+#include "ui/open_dialog.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace qor::ui {
+
+namespace {
+
+QFileDialog* makeLauncherDialog(QWidget* parent)
+{
+    auto* dialog = new QFileDialog(parent);
+    dialog->setObjectName(QStringLiteral("OpenDialog1"));
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    dialog->setFileMode(QFileDialog::ExistingFile);
+    // Qt matches the pattern in the filter's last parentheses, QOR.BAT, in
+    // any letter case, so the launcher is listed however it is spelt.
+    dialog->setFilter(dialog->filter() & ~QDir::CaseSensitive);
+    dialog->setNameFilter(QString::fromLatin1(LauncherFilter));
+    dialog->setDirectory(initialDirectory(QString::fromLatin1(PreferredDirectory)));
+    return dialog;
+}
+
+}  // namespace
+
+QString directoryPart(const QString& fileName)
+{
+    const qsizetype lastSeparator =
+        std::max({fileName.lastIndexOf(QLatin1Char('\\')), fileName.lastIndexOf(QLatin1Char(':')),
+                  fileName.lastIndexOf(QLatin1Char('/'))});
+    return fileName.left(lastSeparator + 1);
+}
+
+QString initialDirectory(const QString& preferred)
+{
+    const QFileInfo directory(preferred);
+    return directory.isAbsolute() && directory.isDir() ? preferred : QDir::homePath();
+}
+
+OpenDialog::OpenDialog(QWidget* parent)
+    : parent(parent), fileName(QString::fromLatin1(LauncherFileName))
+{
+}
+
+// Made on first use: Qt's file dialog takes a while to build and most runs
+// never locate the launcher.
+QFileDialog& OpenDialog::dialog()
+{
+    if (!fileDialog) {
+        fileDialog = makeLauncherDialog(parent);
+    }
+    return *fileDialog;
+}
+
+QString OpenDialog::run()
+{
+    QFileDialog& files = dialog();
+    files.selectFile(fileName);
+    if (files.exec() == QDialog::Accepted) {
+        fileName = files.selectedFiles().value(0, fileName);
+    }
+    return fileName;
+}
+
+}  // namespace qor::ui

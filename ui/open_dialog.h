@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class QFileDialog;
+class QWidget;
+
+namespace qor::ui {
+
+inline constexpr const char* LauncherFilter = "QOR Executeable (QOR.BAT)";
+inline constexpr const char* LauncherFileName = "qor.bat";
+inline constexpr const char* PreferredDirectory = "c:\\";
+
+// Runs a file-open dialog modally and returns its file name afterwards: the
+// full path of the file chosen, or after a cancel the name it held before.
+using OpenDialogRun = std::function<QString()>;
+
+// The text of a file name up to and including its last "\", ":" or "/";
+// empty when it has none of them.
+QString directoryPart(const QString& fileName);
+
+// The preferred directory where it is an existing absolute one, else the
+// user's home.
+QString initialDirectory(const QString& preferred);
+
+// Qt's own file dialog, never the platform's, set up to find the simulator's
+// launcher. The one dialog serves every run, so it keeps its folder and the
+// file name last chosen.
+class OpenDialog {
+public:
+    explicit OpenDialog(QWidget* parent);
+
+    QString run();
+
+private:
+    QFileDialog& dialog();
+
+    QWidget* parent;
+    QFileDialog* fileDialog = nullptr;  // owned by the parent once made
+    QString fileName;
+};
+
+}  // namespace qor::ui
