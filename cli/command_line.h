@@ -24,13 +24,15 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-enum class Action { Generate, List, Help, Version };
+enum class Action { Generate, Check, List, Help, Version };
 
 struct CommandOptions {
     Action action = Action::Generate;
     MissionSettings settings;
     std::optional<std::uint32_t> seed;  // from the clock when absent
     std::string output{MissionFileName};
+    std::optional<std::string> checkFile;         // --check FILE
+    std::optional<std::string> generatingOption;  // the first option given that generates
 };
 
 // Throws UsageError for anything it does not understand.
