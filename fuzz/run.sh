@@ -19,8 +19,8 @@ cmake --build build-fuzz -j2 --target qor-check-fuzz
 corpus=build-fuzz/corpus
 findings=build-fuzz/findings
 mkdir -p "$corpus" "$findings"
-find fuzz/seeds tests/data -type f -name "*.m" -exec cp {} "$corpus"/ \;
-find tests/data/check -type f -exec cp {} "$corpus"/ \;
+find fuzz/seeds tests/data -type f \( -name '*.m' -o -path 'tests/data/check/*' \) \
+  -exec cp {} "$corpus"/ \;
 
 if ! ./build-fuzz/bin/qor-check-fuzz -max_total_time="$seconds" -max_len=16384 \
   -dict=fuzz/mission.dict -artifact_prefix="$findings"/ -print_final_stats=1 "$corpus"; then
