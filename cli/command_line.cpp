@@ -1,5 +1,6 @@
 #include "cli/command_line.h"
 
+#include "cli/check_command.h"
 #include "mission/collation.h"
 
 #include <algorithm>
@@ -25,13 +26,16 @@ Write a random QOR air-combat mission, as the window's "Generate Mission" does.
   --output FILE     file to write (default "vaskel.m"); "-" writes the mission
                     to standard output
   --list            list the aircraft, theatres and weather, with their files
+  --check FILE      check that FILE is a well-formed mission of this program;
+                    writes nothing, and takes none of the options above
   --help            show this help and exit
   --version         show the version and exit
 
 A text that names nothing in the catalogue is written as the catalogue's
 default, with a warning. The same settings and seed always give the same file.
 
-Exit status: 0 on success, 1 if the mission cannot be saved, 2 on bad usage.
+Exit status: 0 on success, 1 if the mission cannot be saved (or, with --check,
+the file cannot be read or is not well-formed), 2 on bad usage.
 )";
 
 [[noreturn]] void badUsage(const std::string& problem)
@@ -141,6 +145,33 @@ bool applyValueOption(ArgumentReader& reader, CommandOptions& options)
     return true;
 }
 
+bool applyCheck(ArgumentReader& reader, CommandOptions& options)
+{
+    if (reader.name() != "--check") return false;
+    if (options.checkFile) badUsage("--check takes one file");
+    options.checkFile = reader.value();
+    if (options.checkFile->empty()) badUsage("option --check needs a file name");
+    return true;
+}
+
+bool generates(std::string_view option)
+{
+    return option != "--list" && option != "--help" && option != "--version";
+}
+
+// --check is a mode of its own: --help and --version still win over it, and
+// an option that would list or generate is refused rather than ignored.
+void resolveCheck(CommandOptions& options)
+{
+    if (!options.checkFile || options.action == Action::Help || options.action == Action::Version)
+        return;
+    if (options.action == Action::List) badUsage("--check cannot be combined with --list");
+    if (options.generatingOption) {
+        badUsage("--check writes nothing and cannot be combined with " + *options.generatingOption);
+    }
+    options.action = Action::Check;
+}
+
 void warnIfUnknown(std::ostream& err, std::string_view what, std::string_view text,
                    std::span<const CatalogueEntry> table, std::string_view fallback)
 {
@@ -210,12 +241,18 @@ CommandOptions parseArguments(std::span<const std::string_view> arguments)
     CommandOptions options;
     ArgumentReader reader(arguments);
     while (reader.next()) {
-        if (applyFlag(reader, options) || applyValueOption(reader, options)) continue;
+        if (applyCheck(reader, options)) continue;
+        if (applyFlag(reader, options) || applyValueOption(reader, options)) {
+            if (generates(reader.name()) && !options.generatingOption)
+                options.generatingOption = reader.name();
+            continue;
+        }
         if (reader.name().starts_with("-") && reader.name() != StandardOutputName) {
             badUsage("unknown option '" + std::string(reader.name()) + "'");
         }
         badUsage("unexpected argument '" + std::string(reader.name()) + "'");
     }
+    resolveCheck(options);
     return options;
 }
 
@@ -238,6 +275,8 @@ ExitCode run(std::span<const std::string_view> arguments, std::ostream& out, std
         case Action::List:
             listCatalogue(out);
             return ExitCode::Success;
+        case Action::Check:
+            return checkMissionFile(*options.checkFile, out, err);
         case Action::Generate:
             break;
     }

@@ -24,13 +24,16 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-enum class Action { Generate, List, Help, Version };
+// In rising precedence: of several actions asked for, the last one listed wins.
+enum class Action { Generate, Check, List, Version, Help };
 
 struct CommandOptions {
     Action action = Action::Generate;
     MissionSettings settings;
     std::optional<std::uint32_t> seed;  // from the clock when absent
     std::string output{MissionFileName};
+    std::optional<std::string> checkFile;         // --check FILE
+    std::optional<std::string> generatingOption;  // the first option given that generates
 };
 
 // Throws UsageError for anything it does not understand.

@@ -162,6 +162,8 @@ TEST_F(Command, HelpVersionAndListSucceedWithoutWriting)
         EXPECT_NE(help.out.find(option), std::string::npos) << option;
     }
     EXPECT_EQ(run({"--version"}).out, "qor-mission 0.01b\n");
+    EXPECT_EQ(run({"--help", "--version"}).out, help.out);
+    EXPECT_EQ(run({"--version", "--list"}).out, "qor-mission 0.01b\n");
 
     const Outcome list = run({"--list"});
     EXPECT_EQ(list.code, ExitCode::Success);

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "cli/command_line.h"
+
+#include <iosfwd>
+#include <string>
+
+namespace qor::cli {
+
+// Reads at most one byte more than the check looks at and prints one line:
+// "FILE: ok, ..." on `out` with Success, or the first defect on `err` with
+// Failure, as does a file that cannot be read.
+ExitCode checkMissionFile(const std::string& fileName, std::ostream& out, std::ostream& err);
+
+}  // namespace qor::cli

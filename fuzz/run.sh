@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Fuzzes the mission check with libFuzzer under AddressSanitizer and
+# UndefinedBehaviorSanitizer, in a clang build tree of its own, for the given
+# number of seconds (default 60). Fails on any crash, sanitizer report or
+# broken promise of the check; the input that caused it is kept in
+# build-fuzz/findings/ and belongs, once fixed, in tests/data/check/.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds=${1:-60}
+
+bash scripts/install-deps.sh clang libclang-rt-14-dev
+
+cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DQOR_BUILD_FUZZ=ON -DQOR_BUILD_UI=OFF -DQOR_BUILD_TESTS=OFF -DQOR_BUILD_BENCH=OFF \
+  -DQOR_WARNINGS_AS_ERRORS=ON
+cmake --build build-fuzz -j2 --target qor-check-fuzz
+
+# libFuzzer adds what it learns to the first folder; keep the seeds clean.
+corpus=build-fuzz/corpus
+findings=build-fuzz/findings
+mkdir -p "$corpus" "$findings"
+find fuzz/seeds tests/data -type f \( -name '*.m' -o -path 'tests/data/check/*' \) \
+  -exec cp {} "$corpus"/ \;
+
+if ! ./build-fuzz/bin/qor-check-fuzz -max_total_time="$seconds" -max_len=16384 \
+  -dict=fuzz/mission.dict -artifact_prefix="$findings"/ -print_final_stats=1 "$corpus"; then
+  echo "fuzz/run.sh: the check failed on an input kept in $findings/" >&2
+  exit 1
+fi
