@@ -1,6 +1,9 @@
 #include "cli/command_line.h"
 
+#include "cli/summary.h"
+#include "cli/svg_map.h"
 #include "mission/collation.h"
+#include "mission/reproduction.h"
 
 #include <algorithm>
 #include <charconv>
@@ -24,6 +27,10 @@ Write a random QOR air-combat mission, as the window's "Generate Mission" does.
                     day in milliseconds, as the window takes it)
   --output FILE     file to write (default "vaskel.m"); "-" writes the mission
                     to standard output
+  --summary         after writing, print the mission in words: the seed and the
+                    command that writes the same file again, the player, the
+                    wind, the files and each enemy flight
+  --map FILE.svg    also save a top-down picture of the mission (SVG)
   --list            list the aircraft, theatres and weather, with their files
   --help            show this help and exit
   --version         show the version and exit
@@ -141,6 +148,29 @@ bool applyValueOption(ArgumentReader& reader, CommandOptions& options)
     return true;
 }
 
+bool applyReportOption(ArgumentReader& reader, CommandOptions& options)
+{
+    const std::string_view name = reader.name();
+    if (name == "--summary") {
+        reader.noValue();
+        options.summary = true;
+    } else if (name == "--map") {
+        options.mapFile = reader.value();
+        if (options.mapFile.empty() || options.mapFile == StandardOutputName)
+            badUsage("option --map needs a file name");
+    } else {
+        return false;
+    }
+    return true;
+}
+
+// The map would replace the mission it shows.
+void checkMapFile(const CommandOptions& options)
+{
+    if (options.mapFile == options.output)
+        badUsage("--map and --output both name '" + options.mapFile + "'");
+}
+
 void warnIfUnknown(std::ostream& err, std::string_view what, std::string_view text,
                    std::span<const CatalogueEntry> table, std::string_view fallback)
 {
@@ -175,6 +205,31 @@ void listCatalogue(std::ostream& out)
     listTable(out, "Weather", WeatherTable);
 }
 
+bool saveOrReport(const std::string& fileName, std::string_view bytes, std::ostream& err)
+{
+    try {
+        saveMissionFile(fileName, bytes);
+        return true;
+    } catch (const SaveError& error) {
+        err << ProgramName << ": " << error.what() << '\n';
+        return false;
+    }
+}
+
+// Runs after the mission is written, which stays whatever happens here.
+ExitCode writeMapAndSummary(const CommandOptions& options, const Mission& mission,
+                            std::ostream& report, std::ostream& err)
+{
+    if (!options.mapFile.empty()) {
+        if (!saveOrReport(options.mapFile, missionMapSvg(mission), err)) return ExitCode::Failure;
+        report << "Wrote " << options.mapFile << '\n';
+    }
+    if (options.summary)
+        report << missionSummary(
+            mission, reproducingCommand(options.settings, mission.seed(), options.output));
+    return ExitCode::Success;
+}
+
 ExitCode writeMission(const CommandOptions& options, std::ostream& out, std::ostream& err)
 {
     RandomSource clock;
@@ -189,18 +244,14 @@ ExitCode writeMission(const CommandOptions& options, std::ostream& out, std::ost
             err << ProgramName << ": cannot write the mission to standard output\n";
             return ExitCode::Failure;
         }
-    } else {
-        try {
-            saveMissionFile(options.output, mission.text());
-        } catch (const SaveError& error) {
-            err << ProgramName << ": " << error.what() << '\n';
-            return ExitCode::Failure;
-        }
+    } else if (!saveOrReport(options.output, mission.text(), err)) {
+        return ExitCode::Failure;
     }
+    // Standard output carries the mission itself, so the words go beside it.
     std::ostream& report = toStandardOutput ? err : out;
     report << "Wrote " << (toStandardOutput ? "standard output" : options.output) << ": "
            << mission.lineCount() << " lines, seed " << seed << '\n';
-    return ExitCode::Success;
+    return writeMapAndSummary(options, mission, report, err);
 }
 
 }  // namespace
@@ -210,12 +261,15 @@ CommandOptions parseArguments(std::span<const std::string_view> arguments)
     CommandOptions options;
     ArgumentReader reader(arguments);
     while (reader.next()) {
-        if (applyFlag(reader, options) || applyValueOption(reader, options)) continue;
+        if (applyFlag(reader, options) || applyValueOption(reader, options) ||
+            applyReportOption(reader, options))
+            continue;
         if (reader.name().starts_with("-") && reader.name() != StandardOutputName) {
             badUsage("unknown option '" + std::string(reader.name()) + "'");
         }
         badUsage("unexpected argument '" + std::string(reader.name()) + "'");
     }
+    checkMapFile(options);
     return options;
 }
 
