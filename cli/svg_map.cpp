@@ -10,8 +10,8 @@ namespace qor::cli {
 
 namespace {
 
-constexpr double Width = 900;
-constexpr double Height = 680;
+constexpr int Width = 900;
+constexpr int Height = 680;
 constexpr double PlotLeft = 80;
 constexpr double PlotTop = 50;
 constexpr double PlotSide = 560;
@@ -86,9 +86,10 @@ public:
     void text(double x, double y, std::string_view content, std::string_view style = "",
               std::string_view anchor = "start")
     {
-        for (std::string_view halo : {"stroke=\"#ffffff\" stroke-width=\"3\" ", ""}) {
+        for (std::string_view halo : {" stroke=\"#ffffff\" stroke-width=\"3\"", ""}) {
             out_ << "<text x=\"" << number(x) << "\" y=\"" << number(y) << "\" text-anchor=\""
-                 << anchor << "\" " << halo << style << ">" << content << "</text>\n";
+                 << anchor << '"' << halo << (style.empty() ? "" : " ") << style << '>' << content
+                 << "</text>\n";
         }
     }
 
@@ -100,8 +101,8 @@ private:
 
 void drawHeader(SvgWriter& svg, const Mission& mission)
 {
-    const std::string width = number(Width);
-    const std::string height = number(Height);
+    const std::string width = std::to_string(Width);
+    const std::string height = std::to_string(Height);
     svg.raw() << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
               << "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" << width
               << "\" height=\"" << height << "\" viewBox=\"0 0 " << width << ' ' << height
@@ -168,19 +169,35 @@ void drawFriends(SvgWriter& svg, const Frame& frame, const MissionFacts& facts)
     svg.text(wx + 10, wy + 32, headingLabel("Wingman", facts));
 }
 
+std::string fillOf(std::string_view colour) { return "fill=\"" + std::string(colour) + "\""; }
+
+void drawFlightMarkers(SvgWriter& svg, const Frame& frame, const EnemyFlight& flight,
+                       std::string_view colour)
+{
+    for (const GroundPoint& position : flight.positions())
+        svg.circle(frame.px(position.x), frame.py(position.z), 4.5,
+                   fillOf(colour) + " stroke=\"#ffffff\" stroke-width=\"1\"");
+}
+
 // Each aircraft carries its model beside it, on the side towards the middle
 // of the plot, as one flight's aircraft lie anywhere in the enemies' square.
-void drawFlight(SvgWriter& svg, const Frame& frame, const EnemyFlight& flight,
-                std::string_view colour)
+void drawFlightLabels(SvgWriter& svg, const Frame& frame, const EnemyFlight& flight,
+                      std::string_view colour)
 {
-    const std::string fill = "fill=\"" + std::string(colour) + "\"";
     for (const GroundPoint& position : flight.positions()) {
         const double x = frame.px(position.x);
-        const double y = frame.py(position.z);
-        svg.circle(x, y, 4.5, fill + " stroke=\"#ffffff\" stroke-width=\"1\"");
         const bool leftHalf = x < PlotLeft + PlotSide / 2;
-        svg.text(leftHalf ? x + 7 : x - 7, y + 3.5, flight.model, fill + " font-size=\"10\"",
-                 leftHalf ? "start" : "end");
+        svg.text(leftHalf ? x + 7 : x - 7, frame.py(position.z) + 3.5, flight.model,
+                 fillOf(colour) + " font-size=\"10\"", leftHalf ? "start" : "end");
+    }
+}
+
+// Markers go over every label, so that no label hides an aircraft.
+void drawFlights(SvgWriter& svg, const Frame& frame, const MissionFacts& facts)
+{
+    for (const auto draw : {drawFlightLabels, drawFlightMarkers}) {
+        for (std::size_t index = 0; index < facts.flights().size(); ++index)
+            draw(svg, frame, facts.flights()[index], FlightColours[index]);
     }
 }
 
@@ -210,8 +227,7 @@ void drawLegend(SvgWriter& svg, const MissionFacts& facts)
     row("Enemy flights", "font-weight=\"bold\"");
     for (std::size_t index = 0; index < facts.flights().size(); ++index) {
         const EnemyFlight& flight = facts.flights()[index];
-        const std::string fill = "fill=\"" + std::string(FlightColours[index]) + "\"";
-        svg.circle(LegendLeft + 6, y - 4, 4.5, fill);
+        svg.circle(LegendLeft + 6, y - 4, 4.5, fillOf(FlightColours[index]));
         svg.text(LegendLeft + 20, y,
                  "alias -" + std::to_string(flight.alias) + ": " + std::to_string(flight.size) +
                      " \xC3\x97 " + std::string(flight.model));
@@ -228,8 +244,7 @@ std::string missionMapSvg(const Mission& mission)
     SvgWriter svg;
     drawHeader(svg, mission);
     drawGrid(svg, frame);
-    for (std::size_t index = 0; index < facts.flights().size(); ++index)
-        drawFlight(svg, frame, facts.flights()[index], FlightColours[index]);
+    drawFlights(svg, frame, facts);
     drawFriends(svg, frame, facts);
     drawScaleBar(svg, frame);
     drawLegend(svg, facts);
