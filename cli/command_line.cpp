@@ -1,7 +1,10 @@
 #include "cli/command_line.h"
 
 #include "cli/check_command.h"
+#include "cli/summary.h"
+#include "cli/svg_map.h"
 #include "mission/collation.h"
+#include "mission/reproduction.h"
 
 #include <algorithm>
 #include <charconv>
@@ -25,6 +28,10 @@ Write a random QOR air-combat mission, as the window's "Generate Mission" does.
                     day in milliseconds, as the window takes it)
   --output FILE     file to write (default "vaskel.m"); "-" writes the mission
                     to standard output
+  --summary         after writing, print the mission in words: the seed and the
+                    command that writes the same file again, the player, the
+                    wind, the files and each enemy flight
+  --map FILE.svg    also save a top-down picture of the mission (SVG)
   --list            list the aircraft, theatres and weather, with their files
   --check FILE      check that FILE is a well-formed mission of this program;
                     writes nothing, and takes none of the options above
@@ -172,6 +179,29 @@ void resolveCheck(CommandOptions& options)
     options.action = Action::Check;
 }
 
+bool applyReportOption(ArgumentReader& reader, CommandOptions& options)
+{
+    const std::string_view name = reader.name();
+    if (name == "--summary") {
+        reader.noValue();
+        options.summary = true;
+    } else if (name == "--map") {
+        options.mapFile = reader.value();
+        if (options.mapFile.empty() || options.mapFile == StandardOutputName)
+            badUsage("option --map needs a file name");
+    } else {
+        return false;
+    }
+    return true;
+}
+
+// The map would replace the mission it shows.
+void checkMapFile(const CommandOptions& options)
+{
+    if (options.mapFile == options.output)
+        badUsage("--map and --output both name '" + options.mapFile + "'");
+}
+
 void warnIfUnknown(std::ostream& err, std::string_view what, std::string_view text,
                    std::span<const CatalogueEntry> table, std::string_view fallback)
 {
@@ -206,6 +236,31 @@ void listCatalogue(std::ostream& out)
     listTable(out, "Weather", WeatherTable);
 }
 
+bool saveOrReport(const std::string& fileName, std::string_view bytes, std::ostream& err)
+{
+    try {
+        saveMissionFile(fileName, bytes);
+        return true;
+    } catch (const SaveError& error) {
+        err << ProgramName << ": " << error.what() << '\n';
+        return false;
+    }
+}
+
+// Runs after the mission is written, which stays whatever happens here.
+ExitCode writeMapAndSummary(const CommandOptions& options, const Mission& mission,
+                            std::ostream& report, std::ostream& err)
+{
+    if (!options.mapFile.empty()) {
+        if (!saveOrReport(options.mapFile, missionMapSvg(mission), err)) return ExitCode::Failure;
+        report << "Wrote " << options.mapFile << '\n';
+    }
+    if (options.summary)
+        report << missionSummary(
+            mission, reproducingCommand(options.settings, mission.seed(), options.output));
+    return ExitCode::Success;
+}
+
 ExitCode writeMission(const CommandOptions& options, std::ostream& out, std::ostream& err)
 {
     RandomSource clock;
@@ -220,18 +275,14 @@ ExitCode writeMission(const CommandOptions& options, std::ostream& out, std::ost
             err << ProgramName << ": cannot write the mission to standard output\n";
             return ExitCode::Failure;
         }
-    } else {
-        try {
-            saveMissionFile(options.output, mission.text());
-        } catch (const SaveError& error) {
-            err << ProgramName << ": " << error.what() << '\n';
-            return ExitCode::Failure;
-        }
+    } else if (!saveOrReport(options.output, mission.text(), err)) {
+        return ExitCode::Failure;
     }
+    // Standard output carries the mission itself, so the words go beside it.
     std::ostream& report = toStandardOutput ? err : out;
     report << "Wrote " << (toStandardOutput ? "standard output" : options.output) << ": "
            << mission.lineCount() << " lines, seed " << seed << '\n';
-    return ExitCode::Success;
+    return writeMapAndSummary(options, mission, report, err);
 }
 
 }  // namespace
@@ -242,7 +293,8 @@ CommandOptions parseArguments(std::span<const std::string_view> arguments)
     ArgumentReader reader(arguments);
     while (reader.next()) {
         if (applyCheck(reader, options)) continue;
-        if (applyFlag(reader, options) || applyValueOption(reader, options)) {
+        if (applyFlag(reader, options) || applyValueOption(reader, options) ||
+            applyReportOption(reader, options)) {
             if (generates(reader.name()) && !options.generatingOption)
                 options.generatingOption = reader.name();
             continue;
@@ -253,6 +305,7 @@ CommandOptions parseArguments(std::span<const std::string_view> arguments)
         badUsage("unexpected argument '" + std::string(reader.name()) + "'");
     }
     resolveCheck(options);
+    checkMapFile(options);
     return options;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "mission/mission_writer.h"
+#include "mission/reproduction.h"
 
 #include <cstdint>
 #include <iosfwd>
@@ -12,7 +13,7 @@
 
 namespace qor::cli {
 
-inline constexpr std::string_view ProgramName = "qor-mission";
+inline constexpr std::string_view ProgramName = CommandProgramName;
 inline constexpr std::string_view Version = "0.01b";
 inline constexpr std::string_view StandardOutputName = "-";
 
@@ -34,6 +35,8 @@ struct CommandOptions {
     std::string output{MissionFileName};
     std::optional<std::string> checkFile;         // --check FILE
     std::optional<std::string> generatingOption;  // the first option given that generates
+    bool summary = false;                         // print the mission in words after writing it
+    std::string mapFile;  // also save a picture of the mission there, unless empty
 };
 
 // Throws UsageError for anything it does not understand.

@@ -20,11 +20,6 @@ constexpr std::size_t LongestLine = 40;
 constexpr std::uint32_t EnemyPositionBase = 820200;
 constexpr std::uint32_t EnemyPositionSpread = 100000;
 
-int clampedSkill(const MissionSettings& settings)
-{
-    return std::clamp(settings.skill, MinSkill, MaxSkill);
-}
-
 int groupCount(int skill) { return skill + 2; }
 int flightSize(int skill) { return skill + 3; }
 
@@ -59,6 +54,8 @@ public:
         line(PropertyIndent, parts...);
     }
 
+    MissionFacts& facts() { return mission_.facts_; }
+
 private:
     void append(std::string_view text) { mission_.text_ += text; }
     void append(const char* text) { mission_.text_ += text; }
@@ -74,23 +71,17 @@ private:
 
 namespace {
 
-struct Files {
-    std::string_view playerModel;
-    std::string_view terrain;
-    std::string_view layer;
-};
-
-void composeHeader(MissionComposer& out, const MissionSettings& settings, const Files& files,
-                   RandomSource& random)
+void composeHeader(MissionComposer& out, RandomSource& random)
 {
+    MissionFacts& facts = out.facts();
     out.line("textFormat");
-    out.line(settings.gunsOnly ? "gunsonly" : "armplane");
-    out.line("map ", files.terrain);
+    out.line(facts.armament);
+    out.line("map ", facts.terrain);
     out.line("clouds 0");
-    const std::uint32_t windA = random.random(359);
-    const std::uint32_t windB = random.random(110);
-    out.line("wind ", windA, " ", windB);
-    out.line("layer ", files.layer, " 0");
+    facts.windA = random.random(359);
+    facts.windB = random.random(110);
+    out.line("wind ", facts.windA, " ", facts.windB);
+    out.line("layer ", facts.layer, " 0");
     out.line("sides2");
     for (int entry = 0; entry < SidesEntries; ++entry)
         out.line(SidesIndent, entry == 1 ? "$0" : "$80");
@@ -101,12 +92,14 @@ void composeHeader(MissionComposer& out, const MissionSettings& settings, const 
     out.line("themAirSkill 1");
 }
 
-void composePlayer(MissionComposer& out, std::string_view model, std::uint32_t heading)
+void composePlayer(MissionComposer& out, RandomSource& random)
 {
+    MissionFacts& facts = out.facts();
+    facts.heading = random.random(359);
     out.line("obj");
-    out.property("type ", model);
-    out.property("pos 819200 10000 819200");
-    out.property("angle ", heading, " 0 0");
+    out.property("type ", facts.playerModel);
+    out.property("pos ", facts.player.x, " 10000 ", facts.player.z);
+    out.property("angle ", facts.heading, " 0 0");
     out.property("nationality2 1");
     out.property("flags $17");
     out.property("speed 720");
@@ -118,12 +111,15 @@ void composePlayer(MissionComposer& out, std::string_view model, std::uint32_t h
     out.property(".");
 }
 
-void composeWingman(MissionComposer& out, std::string_view model, std::uint32_t heading)
+// Flies the player's aircraft with the player's heading; draws nothing.
+void composeWingman(MissionComposer& out)
 {
+    MissionFacts& facts = out.facts();
+    const GroundPoint& position = facts.wingman.emplace(WingmanPosition);
     out.line("obj");
-    out.property("type ", model);
-    out.property("pos 819300 10000 819300");
-    out.property("angle ", heading, " 0 0");
+    out.property("type ", facts.playerModel);
+    out.property("pos ", position.x, " 10000 ", position.z);
+    out.property("angle ", facts.heading, " 0 0");
     out.property("nationality2 1");
     out.property("flags $4017");
     out.property("speed 720");
@@ -134,19 +130,19 @@ void composeWingman(MissionComposer& out, std::string_view model, std::uint32_t 
     out.property(".");
 }
 
-void composeEnemy(MissionComposer& out, std::string_view model, std::uint32_t alias,
-                  RandomSource& random)
+void composeEnemy(MissionComposer& out, EnemyFlight& flight, RandomSource& random)
 {
-    const std::uint32_t x = EnemyPositionBase + random.random(EnemyPositionSpread);
-    const std::uint32_t z = EnemyPositionBase + random.random(EnemyPositionSpread);
+    GroundPoint& position = flight.places[static_cast<std::size_t>(flight.size++)];
+    position.x = EnemyPositionBase + random.random(EnemyPositionSpread);
+    position.z = EnemyPositionBase + random.random(EnemyPositionSpread);
     out.line("obj");
-    out.property("type ", model);
-    out.property("pos ", x, " 20000 ", z);
+    out.property("type ", flight.model);
+    out.property("pos ", position.x, " 20000 ", position.z);
     out.property("angle 225 0 0");
     out.property("nationality2 $80");
     out.property("flags $4097");
     out.property("speed 560");
-    out.property("alias -", alias);
+    out.property("alias -", flight.alias);
     out.property("skill 1");
     out.property("react $c000 $0 $0");
     out.property("searchdist 25");
@@ -155,16 +151,30 @@ void composeEnemy(MissionComposer& out, std::string_view model, std::uint32_t al
 
 void composeEnemies(MissionComposer& out, int skill, RandomSource& random)
 {
+    MissionFacts& facts = out.facts();
     for (int group = 0; group < groupCount(skill); ++group) {
-        const std::string_view model = enemyModel(static_cast<int>(random.random(EnemyModelCount)));
-        const auto alias = static_cast<std::uint32_t>(group + 2);
+        EnemyFlight& flight = facts.flightList[static_cast<std::size_t>(facts.flightCount++)];
+        flight.model = enemyModel(static_cast<int>(random.random(EnemyModelCount)));
+        flight.alias = static_cast<std::uint32_t>(group + 2);
         for (int aircraft = 0; aircraft < flightSize(skill); ++aircraft) {
-            composeEnemy(out, model, alias, random);
+            composeEnemy(out, flight, random);
         }
     }
 }
 
 }  // namespace
+
+int missionSkill(const MissionSettings& settings)
+{
+    return std::clamp(settings.skill, MinSkill, MaxSkill);
+}
+
+int MissionFacts::enemyCount() const
+{
+    int count = 0;
+    for (const EnemyFlight& flight : flights()) count += flight.size;
+    return count;
+}
 
 MissionLines Mission::lines() const
 {
@@ -181,7 +191,7 @@ MissionLines Mission::lines() const
 
 std::size_t missionLineCount(const MissionSettings& settings)
 {
-    const int skill = clampedSkill(settings);
+    const int skill = missionSkill(settings);
     const auto enemies = static_cast<std::size_t>(groupCount(skill) * flightSize(skill));
     return HeaderLines + PlayerLines + (settings.wingman ? WingmanLines : 0) + EnemyLines * enemies;
 }
@@ -190,23 +200,23 @@ Mission composeMission(const MissionSettings& settings, std::uint32_t seed,
                        const ProgressCallback& progress)
 {
     RandomSource random(seed);
-    report(progress, 0);
-    Files files;
-    files.playerModel = lookupPlayerModel(settings.aircraftText);
-    report(progress, 10);
-    files.terrain = lookupTerrain(settings.theatreText);
-    report(progress, 20);
-    files.layer = lookupLayer(settings.weatherText);
-    report(progress, 30);
-
     Mission mission;
     MissionComposer out(mission, seed, missionLineCount(settings));
-    composeHeader(out, settings, files, random);
-    const std::uint32_t heading = random.random(359);
-    composePlayer(out, files.playerModel, heading);
-    if (settings.wingman) composeWingman(out, files.playerModel, heading);
+    MissionFacts& facts = out.facts();
+    report(progress, 0);
+    facts.playerModel = lookupPlayerModel(settings.aircraftText);
+    report(progress, 10);
+    facts.terrain = lookupTerrain(settings.theatreText);
+    report(progress, 20);
+    facts.layer = lookupLayer(settings.weatherText);
+    report(progress, 30);
+
+    facts.armament = settings.gunsOnly ? "gunsonly" : "armplane";
+    composeHeader(out, random);
+    composePlayer(out, random);
+    if (settings.wingman) composeWingman(out);
     report(progress, 40);
-    composeEnemies(out, clampedSkill(settings), random);
+    composeEnemies(out, missionSkill(settings), random);
     report(progress, 90);
     return mission;
 }

@@ -4,9 +4,13 @@
 #include "mission/mission_file.h"
 #include "mission/random_source.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace qor {
@@ -27,12 +31,60 @@ using ProgressCallback = std::function<void(int)>;
 
 inline constexpr const char* MissionFileName = "vaskel.m";
 
-// A composed mission: its text as saved, every line followed by CR LF.
+// The skill level a mission is composed with: settings.skill within MinSkill .. MaxSkill.
+int missionSkill(const MissionSettings& settings);
+
+// A place on the simulator's x/z plane, in the simulator's own units.
+struct GroundPoint {
+    std::uint32_t x = 0;
+    std::uint32_t z = 0;
+    friend bool operator==(const GroundPoint&, const GroundPoint&) = default;
+};
+
+inline constexpr GroundPoint PlayerPosition{819200, 819200};
+inline constexpr GroundPoint WingmanPosition{819300, 819300};
+inline constexpr int MaxEnemyFlights = MaxSkill + 2;
+inline constexpr int MaxFlightSize = MaxSkill + 3;
+
+// One group of enemies: one model, one alias, written as "alias -<alias>".
+struct EnemyFlight {
+    std::uint32_t alias = 0;
+    std::string_view model;
+    int size = 0;
+    std::array<GroundPoint, MaxFlightSize> places{};
+
+    std::span<const GroundPoint> positions() const { return {places.data(), std::size_t(size)}; }
+};
+
+// What a composed mission holds, as numbers and catalogue names, recorded
+// while its lines are written.
+struct MissionFacts {
+    std::string_view playerModel;
+    std::string_view terrain;
+    std::string_view layer;
+    std::string_view armament;  // the header's "gunsonly" or "armplane"
+    std::uint32_t windA = 0;
+    std::uint32_t windB = 0;
+    std::uint32_t heading = 0;  // the player's and the wingman's angle
+    GroundPoint player = PlayerPosition;
+    std::optional<GroundPoint> wingman;
+    int flightCount = 0;
+    std::array<EnemyFlight, MaxEnemyFlights> flightList{};
+
+    std::span<const EnemyFlight> flights() const
+    {
+        return {flightList.data(), std::size_t(flightCount)};
+    }
+    int enemyCount() const;
+};
+
+// A composed mission: its text as saved, every line followed by CR LF, and its facts.
 class Mission {
 public:
     const std::string& text() const { return text_; }
     std::uint32_t seed() const { return seed_; }
     std::size_t lineCount() const { return lineCount_; }
+    const MissionFacts& facts() const { return facts_; }
     MissionLines lines() const;
 
 private:
@@ -40,6 +92,7 @@ private:
     std::string text_;
     std::uint32_t seed_ = 0;
     std::size_t lineCount_ = 0;
+    MissionFacts facts_;
 };
 
 // Lines of a mission with the given settings: 31 + 13 (+ 12 with a wingman)

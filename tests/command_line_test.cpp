@@ -17,8 +17,10 @@ namespace {
 using test::readFile;
 using test::TemporaryDirectory;
 
-const std::string Golden =
-    readFile(QOR_TEST_DATA_DIR "/rafale_baltics_cloudy_skill1_wingman_gunsonly_seed43200000.m");
+#define QOR_GOLDEN QOR_TEST_DATA_DIR "/rafale_baltics_cloudy_skill1_wingman_gunsonly_seed43200000"
+const std::string Golden = readFile(QOR_GOLDEN ".m");
+const std::string GoldenSummary = readFile(QOR_GOLDEN ".summary.txt");
+const std::string GoldenMap = readFile(QOR_GOLDEN ".svg");
 
 struct Outcome {
     ExitCode code;
@@ -151,6 +153,89 @@ TEST_F(Command, FailedSaveExitsOneAndKeepsTheEarlierFile)
     EXPECT_TRUE(std::filesystem::is_directory("vaskel.m"));
 }
 
+const std::vector<std::string_view> GoldenSettings{
+    "--aircraft", "Rafale C", "--theatre", "Baltics",     "--weather", "Cloudy",
+    "--skill",    "1",        "--wingman", "--guns-only", "--seed",    "43200000"};
+
+std::vector<std::string_view> goldenWith(std::initializer_list<std::string_view> more)
+{
+    std::vector<std::string_view> arguments = GoldenSettings;
+    arguments.insert(arguments.end(), more);
+    return arguments;
+}
+
+TEST_F(Command, SummaryAndMapMatchTheReviewedFiles)
+{
+    ASSERT_FALSE(GoldenSummary.empty());
+    ASSERT_FALSE(GoldenMap.empty());
+    const Outcome result = run(goldenWith({"--summary", "--map", "map.svg"}));
+    EXPECT_EQ(result.code, ExitCode::Success);
+    EXPECT_EQ(result.out,
+              "Wrote vaskel.m: 200 lines, seed 43200000\nWrote map.svg\n" + GoldenSummary);
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(readFile("vaskel.m"), Golden);
+    EXPECT_EQ(readFile("map.svg"), GoldenMap);
+    EXPECT_EQ(folder.entries(), (std::set<std::string>{"map.svg", "vaskel.m"}));
+}
+
+TEST_F(Command, SummaryKeepsOutOfAMissionOnStandardOutput)
+{
+    const Outcome result = run(goldenWith({"--output", "-", "--summary"}));
+    EXPECT_EQ(result.code, ExitCode::Success);
+    EXPECT_EQ(result.out, Golden);
+    EXPECT_TRUE(
+        result.err.starts_with("Wrote standard output: 200 lines, seed 43200000\nSeed:     "
+                               "43200000\nCommand:  qor-mission --aircraft 'Rafale C' "))
+        << result.err;
+    EXPECT_NE(result.err.find("--seed 43200000 --output -\n"), std::string::npos) << result.err;
+}
+
+TEST_F(Command, SummaryWithoutWingmanSaysNone)
+{
+    const Outcome result = run({"--seed", "43200000", "--summary"});
+    EXPECT_NE(result.out.find("\nWingman:  none\n"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("\nEnemies:  2 flights, 6 aircraft\n"), std::string::npos);
+}
+
+TEST_F(Command, MapThatCannotBeSavedFailsAndTheMissionStays)
+{
+    const Outcome result = run({"--seed", "7", "--summary", "--map", "no/such/folder/map.svg"});
+    EXPECT_EQ(result.code, ExitCode::Failure);
+    EXPECT_EQ(result.err, "qor-mission: Cannot create file no/such/folder/map.svg\n");
+    EXPECT_EQ(result.out, "Wrote vaskel.m: 116 lines, seed 7\n");
+    EXPECT_EQ(readFile("vaskel.m"), composeMission(MissionSettings{}, 7).text());
+}
+
+TEST_F(Command, ReadmePictureIsTheMapOfItsCommand)
+{
+    const Outcome result =
+        run({"--aircraft", "Su-27 Flanker", "--theatre", "Vladivostok", "--skill", "3", "--wingman",
+             "--seed", "52312077", "--map", "map.svg"});
+    ASSERT_EQ(result.code, ExitCode::Success);
+    EXPECT_EQ(readFile("map.svg"), readFile(QOR_DOCS_DIR "/map.svg"));
+}
+
+TEST_F(Command, BadMapOrSummaryUsageExitsTwoAndTouchesNothing)
+{
+    const UsageCase cases[] = {
+        {{"--map"}, "option --map needs a value"},
+        {{"--map="}, "option --map needs a file name"},
+        {{"--map", "-"}, "option --map needs a file name"},
+        {{"--map", "same.m", "--output", "same.m"}, "--map and --output both name 'same.m'"},
+        {{"--map", "vaskel.m"}, "--map and --output both name 'vaskel.m'"},
+        {{"--summary=yes"}, "option --summary takes no value"},
+    };
+    for (const UsageCase& c : cases) {
+        const Outcome result = run(c.arguments);
+        EXPECT_EQ(result.code, ExitCode::BadUsage) << c.problem;
+        EXPECT_EQ(result.err, "qor-mission: " + c.problem + "; see 'qor-mission --help'\n");
+    }
+    EXPECT_EQ(folder.entries(), std::set<std::string>{});
+    const std::string help = run({"--help"}).out;
+    EXPECT_NE(help.find("\n  --summary "), std::string::npos);
+    EXPECT_NE(help.find("\n  --map FILE.svg "), std::string::npos);
+}
+
 TEST_F(Command, HelpVersionAndListSucceedWithoutWriting)
 {
     const Outcome help = run({"--list", "--help"});
@@ -193,6 +278,35 @@ ProcessResult runProgram(const std::string& arguments)
         out.append(buffer.data(), n);
     const int status = ::pclose(pipe);
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+}
+
+// The summary's command line, run by a POSIX shell, writes the same file again.
+TEST_F(Command, SummaryCommandWritesTheSameFileAgain)
+{
+    const std::vector<std::vector<std::string_view>> cases{
+        {"--seed", "0"},
+        {"--aircraft", "it's a \"test\"", "--theatre", "", "--weather", "$HOME `id` \\n", "--skill",
+         "4", "--output", "first one.m"},
+        {"--aircraft", "Su-27 Flanker", "--guns-only", "--wingman", "--output", "sub/mission"},
+    };
+    std::filesystem::create_directory("sub");
+    for (std::vector<std::string_view> arguments : cases) {
+        arguments.push_back("--summary");
+        const Outcome first = run(arguments);
+        ASSERT_EQ(first.code, ExitCode::Success) << first.err;
+        const std::string marker = "\nCommand:  qor-mission";
+        const std::size_t start = first.out.find(marker);
+        ASSERT_NE(start, std::string::npos) << first.out;
+        const std::size_t end = first.out.find('\n', start + 1);
+        const std::string options =
+            first.out.substr(start + marker.size(), end - start - marker.size());
+        const std::string written = first.out.substr(6, first.out.find(':') - 6);
+        const std::string earlier = readFile(written);
+        std::filesystem::remove(written);
+
+        EXPECT_EQ(runProgram(options).exitCode, 0) << options;
+        EXPECT_EQ(readFile(written), earlier) << options;
+    }
 }
 
 TEST_F(Command, ProgramPassesOnTheExitCodesAndBytes)

@@ -151,6 +151,47 @@ TEST_P(MissionShape, HasTheRightSizeGroupsAndRanges)
     }
 }
 
+// The facts a mission carries are those its lines state.
+TEST_P(MissionShape, FactsAreWhatTheLinesSay)
+{
+    const ShapeCase c = GetParam();
+    MissionSettings settings = settingsWith(c.skill, c.wingman, c.skill % 2 == 1);
+    settings.aircraftText = "Su-27 Flanker";
+    settings.theatreText = "Vladivostok";
+    settings.weatherText = "Foggy";
+    for (std::uint32_t seed : {0u, Noon, 4294967295u}) {
+        const Mission mission = composeMission(settings, seed);
+        const MissionFacts& facts = mission.facts();
+        const MissionLines lines = mission.lines();
+        EXPECT_EQ(lines[1], facts.armament);
+        EXPECT_EQ(lines[2], "map " + std::string(facts.terrain));
+        EXPECT_EQ(lines[4],
+                  "wind " + std::to_string(facts.windA) + " " + std::to_string(facts.windB));
+        EXPECT_EQ(lines[5], "layer " + std::string(facts.layer) + " 0");
+        EXPECT_EQ(valueOf(lines[32], "type"), facts.playerModel);
+        EXPECT_EQ(valueOf(lines[33], "pos"), "819200 10000 819200");
+        EXPECT_EQ(facts.player, PlayerPosition);
+        EXPECT_EQ(valueOf(lines[34], "angle"), std::to_string(facts.heading) + " 0 0");
+        EXPECT_EQ(facts.wingman, c.wingman ? std::optional(WingmanPosition) : std::nullopt);
+
+        const auto enemies = enemyObjects(lines, c.wingman);
+        ASSERT_EQ(facts.flights().size(), static_cast<std::size_t>(c.skill + 2));
+        ASSERT_EQ(facts.enemyCount(), static_cast<int>(enemies.size()));
+        std::size_t enemy = 0;
+        for (const EnemyFlight& flight : facts.flights()) {
+            ASSERT_EQ(flight.positions().size(), static_cast<std::size_t>(c.skill + 3));
+            for (const GroundPoint& position : flight.positions()) {
+                const MissionLines& object = enemies[enemy++];
+                EXPECT_EQ(valueOf(object[1], "type"), flight.model);
+                EXPECT_EQ(valueOf(object[2], "pos"),
+                          std::to_string(position.x) + " 20000 " + std::to_string(position.z));
+                EXPECT_EQ(valueOf(object[7], "alias"),
+                          std::to_string(-static_cast<long>(flight.alias)));
+            }
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(EverySkill, MissionShape,
                          testing::Values(ShapeCase{0, false, 116}, ShapeCase{0, true, 128},
                                          ShapeCase{1, false, 188}, ShapeCase{2, true, 296},

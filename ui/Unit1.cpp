@@ -1,5 +1,6 @@
 #include "ui/Unit1.h"
 
+#include "mission/reproduction.h"
 #include "ui/Unit2.h"
 #include "ui/form_style.h"
 #include "ui/selector.h"
@@ -124,8 +125,10 @@ qor::MissionSettings TForm1::settingsFromControls() const
 
 void TForm1::GenerateClick()
 {
-    qor::generate(settingsFromControls(), nextSeed(),
-                  [this](int percent) { ui->ProgressBar1->setValue(percent); });
+    const qor::MissionSettings settings = settingsFromControls();
+    const std::uint32_t seed = qor::generate(
+        settings, nextSeed(), [this](int percent) { ui->ProgressBar1->setValue(percent); });
+    ui->ProgressBar1->setToolTip(qor::ui::toQString(qor::reproductionNote(settings, seed)));
 }
 
 void TForm1::NATOClick()

@@ -1,0 +1,73 @@
+#include "mission/reproduction.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace qor {
+namespace {
+
+struct QuotingCase {
+    std::string text;
+    std::string quoted;
+};
+
+TEST(Reproduction, QuotesForAPosixShellOnlyWhereNeeded)
+{
+    const QuotingCase cases[] = {
+        {"Egypt", "Egypt"},
+        {"F/A-18C", "F/A-18C"},
+        {"out/mission_1.m", "out/mission_1.m"},
+        {"-", "-"},
+        {"", "''"},
+        {"Rafale C", "'Rafale C'"},
+        {"it's", "'it'\\''s'"},
+        {"'", "''\\'''"},
+        {"$HOME", "'$HOME'"},
+        {"a\\b", "'a\\b'"},
+        {"~user", "'~user'"},
+        {"#1", "'#1'"},
+        {"a*b?", "'a*b?'"},
+        {"line\nbreak", "'line\nbreak'"},
+        {"caf\xE9", "'caf\xE9'"},
+    };
+    for (const QuotingCase& c : cases) EXPECT_EQ(shellQuoted(c.text), c.quoted) << c.text;
+}
+
+MissionSettings allChanged()
+{
+    MissionSettings settings;
+    settings.aircraftText = "Rafale C";
+    settings.theatreText = "Baltics";
+    settings.weatherText = "Cloudy";
+    settings.skill = 1;
+    settings.gunsOnly = true;
+    settings.wingman = true;
+    return settings;
+}
+
+TEST(Reproduction, CommandNamesWhatDiffersFromTheDefaults)
+{
+    EXPECT_EQ(reproducingCommand(MissionSettings{}, 43200000), "qor-mission --seed 43200000");
+    EXPECT_EQ(reproducingCommand(allChanged(), 0, "-"),
+              "qor-mission --aircraft 'Rafale C' --theatre Baltics --weather Cloudy --skill 1 "
+              "--guns-only --wingman --seed 0 --output -");
+
+    MissionSettings typed;
+    typed.aircraftText = "";
+    typed.weatherText = "Clear";
+    typed.skill = 9;  // composed as the highest level
+    EXPECT_EQ(reproducingCommand(typed, 4294967295u, "my mission.m"),
+              "qor-mission --aircraft '' --skill 4 --seed 4294967295 --output 'my mission.m'");
+}
+
+TEST(Reproduction, NoteNamesTheSeedAndTheCommand)
+{
+    EXPECT_EQ(reproductionNote(allChanged(), 52312077),
+              "Seed 52312077. To write this vaskel.m again:\n"
+              "qor-mission --aircraft 'Rafale C' --theatre Baltics --weather Cloudy --skill 1 "
+              "--guns-only --wingman --seed 52312077");
+}
+
+}  // namespace
+}  // namespace qor

@@ -1,0 +1,43 @@
+#include "window_fixture.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QPushButton>
+#include <QSlider>
+
+namespace qor::ui::test {
+namespace {
+
+using ProgressToolTipTest = WindowTest;
+
+TEST_F(ProgressToolTipTest, NamesTheSeedAndTheCommandOfTheLastMissionWritten)
+{
+    QProgressBar& bar = control<QProgressBar>("ProgressBar1");
+    EXPECT_EQ(bar.toolTip(), "");
+
+    type(selector("Player"), "Rafale C");
+    control<QSlider>("Skill").setValue(3);
+    control<QCheckBox>("Guns").setChecked(true);
+    control<QPushButton>("Generate").click();
+    const QString written = QStringLiteral(
+        "Seed 43200000. To write this vaskel.m again:\n"
+        "qor-mission --aircraft 'Rafale C' --skill 3 --guns-only --seed 43200000");
+    EXPECT_EQ(bar.toolTip(), written);
+
+    // A mission that cannot be saved leaves the tip as it was.
+    ASSERT_TRUE(QFile::remove(MissionFileName));
+    ASSERT_TRUE(QDir().mkdir(MissionFileName));
+    form.setSeedSource([] { return 7u; });
+    control<QPushButton>("Generate").click();
+    EXPECT_EQ(errors, QStringList{"Cannot create file vaskel.m"});
+    EXPECT_EQ(bar.toolTip(), written);
+
+    ASSERT_TRUE(QDir().rmdir(MissionFileName));
+    control<QPushButton>("Generate").click();
+    EXPECT_EQ(bar.toolTip(),
+              "Seed 7. To write this vaskel.m again:\n"
+              "qor-mission --aircraft 'Rafale C' --skill 3 --guns-only --seed 7");
+}
+
+}  // namespace
+}  // namespace qor::ui::test
