@@ -8,6 +8,7 @@
 #include <QIcon>
 #include <QStyleFactory>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -42,13 +43,42 @@ std::string noDisplayMessage()
     return message + ": neither DISPLAY nor WAYLAND_DISPLAY is set";
 }
 
+bool pluginWasMissing()
+{
+    return std::any_of(heldMessages.begin(), heldMessages.end(), [](const HeldMessage& message) {
+        return message.text.contains(QLatin1String("Could not find the Qt platform plugin"));
+    });
+}
+
+// Qt's fatal message ends with "Available platform plugins are: a, b, c."
+std::string availablePlugins(const QString& fatalText)
+{
+    const QLatin1String lead("Available platform plugins are: ");
+    const qsizetype start = fatalText.indexOf(lead);
+    if (start < 0) return {};
+    QString list = fatalText.mid(start + lead.size()).trimmed();
+    if (list.endsWith(QLatin1Char('.'))) list.chop(1);
+    return "; installed: " + list.toStdString();
+}
+
+std::string startFailureMessage(const QString& fatalText)
+{
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    if (platform && *platform && pluginWasMissing()) {
+        return std::string("qor-mission-generator: cannot load the Qt platform plugin \"") +
+               platform + "\" named by QT_QPA_PLATFORM; unset it to use the display" +
+               availablePlugins(fatalText);
+    }
+    return noDisplayMessage();
+}
+
 // While the platform starts, Qt's warnings are held back: when it cannot
 // start, Qt would print several lines and abort, where one line and status 1
 // tell the user enough.
 void holdStartupMessage(QtMsgType type, const QMessageLogContext& context, const QString& text)
 {
     if (type == QtFatalMsg) {
-        std::fprintf(stderr, "%s\n", noDisplayMessage().c_str());
+        std::fprintf(stderr, "%s\n", startFailureMessage(text).c_str());
         std::fflush(stderr);
         std::_Exit(EXIT_FAILURE);
     }

@@ -25,22 +25,32 @@ TEST_F(LifetimeTest, ClosingTheWindowEndsTheEventLoopWithStatusZero)
     EXPECT_FALSE(form.isVisible());
 }
 
-TEST(ProgramTest, WithoutADisplaySaysSoInOneLineAndExitsWithOne)
+TEST(ProgramTest, WhenThePlatformCannotStartSaysWhyInOneLineAndExitsWithOne)
 {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
-        environment.remove(QString::fromLatin1(name));
-    }
-    QProcess program;
-    program.setProcessEnvironment(environment);
-    program.start(QStringLiteral(QOR_WINDOW_PROGRAM), {});
-    ASSERT_TRUE(program.waitForFinished(30000));
+    const struct {
+        const char* platform;  // QT_QPA_PLATFORM, or none
+        const char* reason;
+    } cases[] = {
+        {nullptr, "cannot open a display: neither DISPLAY nor WAYLAND_DISPLAY is set"},
+        {"bogus", "cannot load the Qt platform plugin \"bogus\" named by QT_QPA_PLATFORM"},
+    };
+    for (const auto& [platform, reason] : cases) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+            environment.remove(QString::fromLatin1(name));
+        }
+        if (platform) environment.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
+        QProcess program;
+        program.setProcessEnvironment(environment);
+        program.start(QStringLiteral(QOR_WINDOW_PROGRAM), {});
+        ASSERT_TRUE(program.waitForFinished(30000));
 
-    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(program.exitCode(), 1);
-    const QString error = QString::fromLocal8Bit(program.readAllStandardError());
-    EXPECT_EQ(error.count(QLatin1Char('\n')), 1) << error.toStdString();
-    EXPECT_TRUE(error.contains("cannot open a display")) << error.toStdString();
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(program.exitCode(), 1);
+        const QString error = QString::fromLocal8Bit(program.readAllStandardError());
+        EXPECT_EQ(error.count(QLatin1Char('\n')), 1) << error.toStdString();
+        EXPECT_TRUE(error.contains(QLatin1String(reason))) << error.toStdString();
+    }
 }
 
 }  // namespace
