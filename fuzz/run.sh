@@ -22,8 +22,13 @@ mkdir -p "$corpus" "$findings"
 find fuzz/seeds tests/data -type f \( -name '*.m' -o -path 'tests/data/check/*' \) \
   -exec cp {} "$corpus"/ \;
 
+# libFuzzer reports every new unit; keep that in a log and show its end.
+log=build-fuzz/fuzz.log
 if ! ./build-fuzz/bin/qor-check-fuzz -max_total_time="$seconds" -max_len=16384 \
-  -dict=fuzz/mission.dict -artifact_prefix="$findings"/ -print_final_stats=1 "$corpus"; then
-  echo "fuzz/run.sh: the check failed on an input kept in $findings/" >&2
+  -dict=fuzz/mission.dict -artifact_prefix="$findings"/ -print_final_stats=1 "$corpus" \
+  >"$log" 2>&1; then
+  tail -n 60 "$log" >&2
+  echo "fuzz/run.sh: the check failed on an input kept in $findings/ (whole log: $log)" >&2
   exit 1
 fi
+tail -n 7 "$log"
