@@ -1,11 +1,15 @@
 #include "cli/command_line.h"
+#include "cli/platform.h"
 
 #include <iostream>
+#include <string>
 #include <string_view>
 #include <vector>
 
 int main(int argc, char** argv)
 {
-    const std::vector<std::string_view> arguments(argv + 1, argv + argc);
+    qor::cli::useBinaryStandardOutput();
+    const std::vector<std::string> texts = qor::cli::commandLineArguments(argc, argv);
+    const std::vector<std::string_view> arguments(texts.begin(), texts.end());
     return static_cast<int>(qor::cli::run(arguments, std::cout, std::cerr));
 }

@@ -3,13 +3,13 @@
 #include "mission/mission_check.h"
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdlib>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "run_program.h"
 #include "test_support.h"
 
 namespace qor::cli {
@@ -63,6 +63,13 @@ TEST_F(CheckCommand, EveryMissionTheCommandWritesIsOk)
             EXPECT_EQ(result.err, "");
         }
     }
+}
+
+TEST_F(CheckCommand, ReadsAFileNamedBeyondAscii)
+{
+    const std::string name = test::NameBeyondAscii;
+    ASSERT_EQ(command({"--seed", "7", "--output", name}).code, ExitCode::Success);
+    EXPECT_EQ(check(name).out, name + ": ok, 7 objects, skill 0, wingman no\n");
 }
 
 TEST_F(CheckCommand, DefectsAndUnreadableFilesFailWithOneLineOnStandardError)
@@ -125,16 +132,25 @@ TEST_F(CheckCommand, CombinedWithAnotherModeIsBadUsageAndWritesNothing)
     EXPECT_NE(help.out.find("--check FILE"), std::string::npos);
 }
 
+// Standard error is a text stream, which ends lines with CR LF on Windows.
+std::string withoutCarriageReturns(std::string text)
+{
+    std::erase(text, '\r');
+    return text;
+}
+
+// Made before any test changes the current folder.
+const std::string Program = test::commandPath(QOR_MISSION_PROGRAM);
+
 // The real program: exit status, and the ok line on standard output but the defect on standard
 // error.
 TEST_F(CheckCommand, ProgramKeepsTheChannelsApart)
 {
     const auto program = [](const std::string& arguments) {
-        const std::string command =
-            std::string(QOR_MISSION_PROGRAM) + " " + arguments + " >out.txt 2>err.txt";
+        const std::string command = Program + " " + arguments + " >out.txt 2>err.txt";
         const int status = std::system(command.c_str());
-        return std::make_tuple(WIFEXITED(status) ? WEXITSTATUS(status) : -1, readFile("out.txt"),
-                               readFile("err.txt"));
+        return std::make_tuple(test::exitCodeOf(status), readFile("out.txt"),
+                               withoutCarriageReturns(readFile("err.txt")));
     };
     ASSERT_EQ(std::get<0>(program("--skill 4 --wingman --output m")), 0);
     EXPECT_EQ(program("--check m"),

@@ -1,12 +1,12 @@
 #include "cli/command_line.h"
 
+#include "run_program.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <array>
-#include <cstdio>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -14,6 +14,7 @@
 namespace qor::cli {
 namespace {
 
+using test::ProcessResult;
 using test::readFile;
 using test::TemporaryDirectory;
 
@@ -263,26 +264,20 @@ TEST_F(Command, HelpVersionAndListSucceedWithoutWriting)
     EXPECT_EQ(folder.entries(), std::set<std::string>{});
 }
 
-struct ProcessResult {
-    int exitCode;
-    std::string out;
-};
+// Made before any test changes the current folder.
+const std::string Program = test::commandPath(QOR_MISSION_PROGRAM);
 
 ProcessResult runProgram(const std::string& arguments)
 {
-    const std::string command = std::string(QOR_MISSION_PROGRAM) + " " + arguments + " 2>/dev/null";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    std::string out;
-    std::array<char, 4096> buffer;
-    while (std::size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe))
-        out.append(buffer.data(), n);
-    const int status = ::pclose(pipe);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+    return test::runCommand(Program + " " + arguments);
 }
 
 // The summary's command line, run by a POSIX shell, writes the same file again.
 TEST_F(Command, SummaryCommandWritesTheSameFileAgain)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "the command line is quoted for a POSIX shell";
+#endif
     const std::vector<std::vector<std::string_view>> cases{
         {"--seed", "0"},
         {"--aircraft", "it's a \"test\"", "--theatre", "", "--weather", "$HOME `id` \\n", "--skill",
@@ -315,10 +310,20 @@ TEST_F(Command, ProgramPassesOnTheExitCodesAndBytes)
     EXPECT_EQ(runProgram("--help").exitCode, 0);
     EXPECT_EQ(runProgram("--output no/such/folder/vaskel.m").exitCode, 1);
     const ProcessResult mission = runProgram(
-        "--aircraft 'Rafale C' --theatre Baltics --weather Cloudy --skill 1 --wingman --guns-only "
+        "--aircraft \"Rafale C\" --theatre Baltics --weather Cloudy --skill 1 --wingman "
+        "--guns-only "
         "--seed 43200000 --output -");
     EXPECT_EQ(mission.exitCode, 0);
     EXPECT_EQ(mission.out, Golden);
+}
+
+TEST_F(Command, ProgramTakesTextsBeyondAscii)
+{
+    const std::string name = test::NameBeyondAscii;
+    const ProcessResult result = runProgram("--seed 43200000 --output \"" + name + "\"");
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.out, "Wrote " + name + ": 116 lines, seed 43200000\n");
+    EXPECT_EQ(readFile(test::fromUtf8(name)), composeMission(MissionSettings{}, 43200000).text());
 }
 
 }  // namespace

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <set>
+#include <stdexcept>
 #include <string>
 
 namespace qor::test {
@@ -11,11 +14,20 @@ namespace qor::test {
 // A fresh directory under the system's temporary folder, removed afterwards.
 class TemporaryDirectory {
 public:
+    // Only the owner may enter it, as with mkdtemp.
     TemporaryDirectory()
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "qor-test-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder");
-        path_ = pattern;
+        namespace fs = std::filesystem;
+        std::random_device entropy;
+        for (int attempt = 0; attempt < 100 && path_.empty(); ++attempt) {
+            char name[32];
+            std::snprintf(name, sizeof name, "qor-test-%08x", static_cast<unsigned>(entropy()));
+            if (fs::create_directory(fs::temp_directory_path() / name)) {
+                path_ = fs::temp_directory_path() / name;
+            }
+        }
+        if (path_.empty()) throw std::runtime_error("cannot make a temporary folder");
+        fs::permissions(path_, fs::perms::owner_all);
     }
     TemporaryDirectory(const TemporaryDirectory&) = delete;
     TemporaryDirectory& operator=(const TemporaryDirectory&) = delete;
@@ -42,6 +54,15 @@ public:
 private:
     std::filesystem::path path_;
 };
+
+// A file name with accented letters and CJK characters, in UTF-8.
+inline const std::string NameBeyondAscii = "Mission \xC3\xA9t\xC3\xA9 \xE6\x97\xA5\xE6\x9C\xAC.m";
+
+// A path from UTF-8 text, whatever the platform's own encoding of file names.
+inline std::filesystem::path fromUtf8(const std::string& text)
+{
+    return std::u8string(text.begin(), text.end());
+}
 
 inline std::string readFile(const std::filesystem::path& path)
 {

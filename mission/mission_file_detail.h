@@ -1,0 +1,23 @@
+#pragma once
+
+// What the platforms' ways of saving a mission file share.
+
+#include <filesystem>
+#include <string>
+
+namespace qor::detail {
+
+[[noreturn]] void failCreate(const std::string& fileName);
+[[noreturn]] void failWrite();
+
+inline constexpr int MaxTemporaryNameTries = 100;
+
+// The folder a file name lies in; "." for a bare name.
+std::filesystem::path directoryOf(const std::filesystem::path& path);
+
+// A fresh name beside the target, ".<name>.<process>.<ticks>.<attempt>.tmp",
+// for the new text to be written under before it replaces the target.
+std::filesystem::path temporaryPathBeside(const std::filesystem::path& target,
+                                          unsigned long processId, int attempt);
+
+}  // namespace qor::detail
