@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "command_fixture.h"
 #include "run_program.h"
 #include "test_support.h"
 
@@ -18,30 +19,12 @@ namespace {
 using test::readFile;
 using test::writeFile;
 
-struct Outcome {
-    ExitCode code;
-    std::string out;
-    std::string err;
-};
+using Outcome = test::CommandOutcome;
 
 // Runs `qor-mission --check` and its neighbours in a fresh current folder.
-class CheckCommand : public testing::Test {
+class CheckCommand : public test::CommandTest {
 protected:
-    test::TemporaryDirectory folder;
-    std::filesystem::path home = std::filesystem::current_path();
-
-    void SetUp() override { std::filesystem::current_path(folder.path()); }
-    void TearDown() override { std::filesystem::current_path(home); }
-
-    static Outcome command(const std::vector<std::string_view>& arguments)
-    {
-        std::ostringstream out;
-        std::ostringstream err;
-        const ExitCode code = run(arguments, out, err);
-        return {code, out.str(), err.str()};
-    }
-
-    static Outcome check(std::string_view file) { return command({"--check", file}); }
+    static Outcome check(std::string_view file) { return run({"--check", file}); }
 };
 
 TEST_F(CheckCommand, EveryMissionTheCommandWritesIsOk)
@@ -53,7 +36,7 @@ TEST_F(CheckCommand, EveryMissionTheCommandWritesIsOk)
             std::vector<std::string_view> arguments{"--skill",   skillText, "--aircraft", "EF2000",
                                                     "--theatre", "Baltics", "--output",   file};
             if (wingman) arguments.push_back("--wingman");
-            ASSERT_EQ(command(arguments).code, ExitCode::Success);
+            ASSERT_EQ(run(arguments).code, ExitCode::Success);
 
             const Outcome result = check(file);
             const int objects = 1 + (wingman ? 1 : 0) + (skill + 2) * (skill + 3);
@@ -68,13 +51,13 @@ TEST_F(CheckCommand, EveryMissionTheCommandWritesIsOk)
 TEST_F(CheckCommand, ReadsAFileNamedBeyondAscii)
 {
     const std::string name = test::NameBeyondAscii;
-    ASSERT_EQ(command({"--seed", "7", "--output", name}).code, ExitCode::Success);
+    ASSERT_EQ(run({"--seed", "7", "--output", name}).code, ExitCode::Success);
     EXPECT_EQ(check(name).out, name + ": ok, 7 objects, skill 0, wingman no\n");
 }
 
 TEST_F(CheckCommand, DefectsAndUnreadableFilesFailWithOneLineOnStandardError)
 {
-    ASSERT_EQ(command({"--output", "good.m", "--seed", "43200000"}).code, ExitCode::Success);
+    ASSERT_EQ(run({"--output", "good.m", "--seed", "43200000"}).code, ExitCode::Success);
     std::string damaged = readFile("good.m");
     damaged.replace(damaged.find("clouds 0"), 8, "cloud 0");
     writeFile("bad.m", damaged);
@@ -120,14 +103,14 @@ TEST_F(CheckCommand, CombinedWithAnotherModeIsBadUsageAndWritesNothing)
         {{"--check="}, "option --check needs a file name"},
     };
     for (const auto& [arguments, problem] : cases) {
-        const Outcome result = command(arguments);
+        const Outcome result = run(arguments);
         EXPECT_EQ(result.code, ExitCode::BadUsage) << problem;
         EXPECT_EQ(result.err, "qor-mission: " + problem + "; see 'qor-mission --help'\n");
         EXPECT_EQ(result.out, "");
     }
     EXPECT_EQ(folder.entries(), std::set<std::string>{});
 
-    const Outcome help = command({"--check", "a.m", "--skill", "1", "--help"});
+    const Outcome help = run({"--check", "a.m", "--skill", "1", "--help"});
     EXPECT_EQ(help.code, ExitCode::Success);
     EXPECT_NE(help.out.find("--check FILE"), std::string::npos);
 }

@@ -1,5 +1,6 @@
 #include "cli/command_line.h"
 
+#include "command_fixture.h"
 #include "run_program.h"
 #include "test_support.h"
 
@@ -23,29 +24,8 @@ const std::string Golden = readFile(QOR_GOLDEN ".m");
 const std::string GoldenSummary = readFile(QOR_GOLDEN ".summary.txt");
 const std::string GoldenMap = readFile(QOR_GOLDEN ".svg");
 
-struct Outcome {
-    ExitCode code;
-    std::string out;
-    std::string err;
-};
-
-// Runs the command inside a fresh current folder, so default output lands there.
-class Command : public testing::Test {
-protected:
-    TemporaryDirectory folder;
-    std::filesystem::path home = std::filesystem::current_path();
-
-    void SetUp() override { std::filesystem::current_path(folder.path()); }
-    void TearDown() override { std::filesystem::current_path(home); }
-
-    static Outcome run(const std::vector<std::string_view>& arguments)
-    {
-        std::ostringstream out;
-        std::ostringstream err;
-        const ExitCode code = cli::run(arguments, out, err);
-        return {code, out.str(), err.str()};
-    }
-};
+using Outcome = test::CommandOutcome;
+using Command = test::CommandTest;
 
 TEST_F(Command, DefaultsAreTheWindowsStartState)
 {

@@ -16,16 +16,8 @@
 namespace qor {
 namespace {
 
-constexpr std::uint32_t Noon = 43200000;
-
-MissionSettings settingsWith(int skill, bool wingman, bool gunsOnly = false)
-{
-    MissionSettings settings;
-    settings.skill = skill;
-    settings.wingman = wingman;
-    settings.gunsOnly = gunsOnly;
-    return settings;
-}
+using test::Noon;
+using test::settingsWith;
 
 std::size_t objectsAt(int skill, bool wingman)
 {

@@ -13,21 +13,13 @@
 namespace qor {
 namespace {
 
+using test::Noon;
 using test::readFile;
+using test::settingsWith;
 using test::TemporaryDirectory;
 
-constexpr std::uint32_t Noon = 43200000;
 constexpr std::size_t HeaderLines = 31;
 constexpr std::size_t ObjectLines = 12;
-
-MissionSettings settingsWith(int skill, bool wingman, bool gunsOnly = false)
-{
-    MissionSettings settings;
-    settings.skill = skill;
-    settings.wingman = wingman;
-    settings.gunsOnly = gunsOnly;
-    return settings;
-}
 
 std::string valueOf(const std::string& line, std::string_view keyword)
 {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "mission/mission_writer.h"
+
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -10,6 +13,18 @@
 #include <string>
 
 namespace qor::test {
+
+// Noon UTC as a clock seed.
+inline constexpr std::uint32_t Noon = 43200000;
+
+inline MissionSettings settingsWith(int skill, bool wingman, bool gunsOnly = false)
+{
+    MissionSettings settings;
+    settings.skill = skill;
+    settings.wingman = wingman;
+    settings.gunsOnly = gunsOnly;
+    return settings;
+}
 
 // A fresh directory under the system's temporary folder, removed afterwards.
 class TemporaryDirectory {

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "cli/command_line.h"
+#include "test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qor::test {
+
+struct CommandOutcome {
+    cli::ExitCode code;
+    std::string out;
+    std::string err;
+};
+
+// Runs the command inside a fresh current folder, so default output lands there.
+class CommandTest : public testing::Test {
+protected:
+    TemporaryDirectory folder;
+    std::filesystem::path home = std::filesystem::current_path();
+
+    void SetUp() override { std::filesystem::current_path(folder.path()); }
+    void TearDown() override { std::filesystem::current_path(home); }
+
+    static CommandOutcome run(const std::vector<std::string_view>& arguments)
+    {
+        std::ostringstream out;
+        std::ostringstream err;
+        const cli::ExitCode code = cli::run(arguments, out, err);
+        return {code, out.str(), err.str()};
+    }
+};
+
+}  // namespace qor::test
