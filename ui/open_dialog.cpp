@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -10,9 +11,39 @@ namespace qor::ui {
 
 namespace {
 
+// Qt's dialog lists the launcher in any letter case but opens a typed name
+// only as spelt, so "qor.bat" would not open QOR.BAT on a case-sensitive
+// file system. A typed name that names no file but matches exactly one file
+// in its folder in another letter case opens that file.
+class LauncherFileDialog : public QFileDialog {
+public:
+    using QFileDialog::QFileDialog;
+
+    void accept() override
+    {
+        const QStringList typed = selectedFiles();
+        if (typed.size() == 1) {
+            if (const QString match = caseInsensitiveMatch(typed.front()); !match.isEmpty()) {
+                selectFile(match);
+            }
+        }
+        QFileDialog::accept();
+    }
+
+private:
+    static QString caseInsensitiveMatch(const QString& path)
+    {
+        const QFileInfo file(path);
+        if (file.exists() || file.fileName().contains(QRegularExpression(QStringLiteral("[*?[]"))))
+            return {};
+        const QStringList matches = file.dir().entryList({file.fileName()}, QDir::Files);
+        return matches.size() == 1 ? file.dir().filePath(matches.front()) : QString();
+    }
+};
+
 QFileDialog* makeLauncherDialog(QWidget* parent)
 {
-    auto* dialog = new QFileDialog(parent);
+    auto* dialog = new LauncherFileDialog(parent);
     dialog->setObjectName(QStringLiteral("OpenDialog1"));
     dialog->setOption(QFileDialog::DontUseNativeDialog);
     dialog->setAcceptMode(QFileDialog::AcceptOpen);

@@ -229,6 +229,33 @@ TEST_F(ConfigureTest, OpenDialogListsTheLauncherInAnyLetterCase)
     EXPECT_EQ(listed.toStdString(), launchers.toStdString());
 }
 
+TEST_F(ConfigureTest, OpeningTheFirstNameFindsTheLauncherInAnyLetterCase)
+{
+    const QString launcher = makeFile("qor/QOR.BAT");
+    const QString folder = QFileInfo(launcher).absolutePath();
+    whenModal<QFileDialog>([folder](QFileDialog& files) {
+        files.setDirectory(folder);
+        // Should the dialog refuse the name, it shows a message: end both.
+        QTimer::singleShot(500, &files, [&files] {
+            if (QWidget* message = QApplication::activeModalWidget(); message != &files) {
+                message->close();
+            }
+            files.reject();
+        });
+        QTest::keyClick(&fileNameField(files), Qt::Key_Return);
+    });
+    locate();
+    EXPECT_EQ(location().toStdString(), (folder + QLatin1Char('/')).toStdString());
+
+    QString reopenedWith;
+    whenModal<QFileDialog>([&](QFileDialog& files) {
+        reopenedWith = fileNameField(files).text();
+        files.reject();
+    });
+    locate();
+    EXPECT_EQ(reopenedWith.toStdString(), "QOR.BAT");
+}
+
 TEST_F(ConfigureTest, OpenDialogStartsInThePreferredFolderOnlyWhereItIsOne)
 {
     const QString existing = QDir(directory.path()).absolutePath();
