@@ -127,25 +127,6 @@ TEST_F(GenerateTest, FailedSaveIsReportedAndTheWindowCarriesOn)
     EXPECT_EQ(errors.size(), 1);
 }
 
-struct ShownBox {
-    QString title;
-    QString text;
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
-    QMessageBox::StandardButtons buttons;
-    bool modal = false;
-};
-
-// Reads the message box that is up and answers it with OK.
-void answerErrorBox(ShownBox& shown)
-{
-    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    if (!box) {
-        return;
-    }
-    shown = {box->windowTitle(), box->text(), box->icon(), box->standardButtons(), box->isModal()};
-    box->button(QMessageBox::Ok)->click();
-}
-
 TEST_F(GenerateTest, ErrorBoxShowsTheMessageWithAFullStop)
 {
     TForm1 window;

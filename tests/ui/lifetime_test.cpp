@@ -4,6 +4,8 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <stdexcept>
+
 namespace qor::ui::test {
 namespace {
 
@@ -23,6 +25,27 @@ TEST_F(LifetimeTest, ClosingTheWindowEndsTheEventLoopWithStatusZero)
     QTimer::singleShot(0, [this] { form.close(); });
     EXPECT_EQ(QApplication::exec(), 0);
     EXPECT_FALSE(form.isVisible());
+}
+
+// An object whose events fail, as a handler's unforeseen error would.
+class FailingObject : public QObject {
+protected:
+    bool event(QEvent*) override { throw std::runtime_error("Unforeseen failure"); }
+};
+
+TEST_F(LifetimeTest, AnErrorEscapingAnEventIsShownAndTheProgramCarriesOn)
+{
+    FailingObject failing;
+    QEvent event(QEvent::User);
+    ShownBox shown;
+    QTimer::singleShot(0, [&shown] { answerErrorBox(shown); });
+    EXPECT_FALSE(QCoreApplication::sendEvent(&failing, &event));
+    EXPECT_EQ(shown.title, "QOR Random Mission Generator");
+    EXPECT_EQ(shown.text, "Unforeseen failure.");
+    EXPECT_EQ(shown.icon, QMessageBox::Critical);
+
+    control<QPushButton>("Generate").click();
+    EXPECT_EQ(missionFile(), expectedMission(MissionSettings{}));
 }
 
 TEST(ProgramTest, WhenThePlatformCannotStartSaysWhyInOneLineAndExitsWithOne)

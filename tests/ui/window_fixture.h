@@ -6,7 +6,9 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -50,6 +52,25 @@ Widget& child(const QObject& window, const char* name)
         throw std::logic_error(std::string("no control ") + name);
     }
     return *widget;
+}
+
+struct ShownBox {
+    QString title;
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QMessageBox::StandardButtons buttons;
+    bool modal = false;
+};
+
+// Reads the message box that is up and answers it with OK.
+inline void answerErrorBox(ShownBox& shown)
+{
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box) {
+        return;
+    }
+    shown = {box->windowTitle(), box->text(), box->icon(), box->standardButtons(), box->isModal()};
+    box->button(QMessageBox::Ok)->click();
 }
 
 // A fresh main window, working in a temporary directory so that its missions
