@@ -239,7 +239,7 @@ void listCatalogue(std::ostream& out)
 bool saveOrReport(const std::string& fileName, std::string_view bytes, std::ostream& err)
 {
     try {
-        saveMissionFile(fileName, bytes);
+        replaceFile(fileName, bytes);
         return true;
     } catch (const SaveError& error) {
         err << ProgramName << ": " << error.what() << '\n';

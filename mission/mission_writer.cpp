@@ -225,7 +225,7 @@ std::uint32_t generate(const MissionSettings& settings, std::uint32_t seed,
                        const ProgressCallback& progress, const std::string& fileName)
 {
     const Mission mission = composeMission(settings, seed, progress);
-    saveMissionFile(fileName, mission.text());
+    replaceFile(fileName, mission.text());
     report(progress, 100);
     return seed;
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "mission/catalogue.h"
-#include "mission/mission_file.h"
+#include "mission/safe_save.h"
 #include "mission/random_source.h"
 
 #include <array>

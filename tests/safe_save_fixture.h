@@ -1,6 +1,6 @@
 #pragma once
 
-#include "mission/mission_file.h"
+#include "mission/safe_save.h"
 
 #include "test_support.h"
 
@@ -20,14 +20,14 @@ inline const std::string Mission = std::string(4000, 'm') + "\r\n";
 inline std::string saveError(const std::string& fileName, std::string_view bytes)
 {
     try {
-        saveMissionFile(fileName, bytes);
+        replaceFile(fileName, bytes);
     } catch (const SaveError& error) {
         return error.what();
     }
     return "";
 }
 
-class MissionFile : public testing::Test {
+class SafeSave : public testing::Test {
 protected:
     TemporaryDirectory folder;
     std::string target = folder / "vaskel.m";

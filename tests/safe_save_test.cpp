@@ -1,4 +1,4 @@
-#include "mission_file_fixture.h"
+#include "safe_save_fixture.h"
 
 #include <array>
 #include <string>
@@ -8,29 +8,29 @@ namespace {
 
 namespace fs = std::filesystem;
 
-TEST_F(MissionFile, WritesExactlyTheBytes)
+TEST_F(SafeSave, WritesExactlyTheBytes)
 {
-    saveMissionFile(target, Mission);
+    replaceFile(target, Mission);
     EXPECT_EQ(readFile(target), Mission);
     expectOnly({"vaskel.m"});
 }
 
-TEST_F(MissionFile, ReplacesALongerFileWhole)
+TEST_F(SafeSave, ReplacesALongerFileWhole)
 {
     writeFile(target, std::string(10000, 'o'));
-    saveMissionFile(target, "short\r\n");
+    replaceFile(target, "short\r\n");
     EXPECT_EQ(readFile(target), "short\r\n");
     expectOnly({"vaskel.m"});
 }
 
-TEST_F(MissionFile, NameBeyondAsciiIsKeptExactly)
+TEST_F(SafeSave, NameBeyondAsciiIsKeptExactly)
 {
-    saveMissionFile((folder.path() / "").string() + NameBeyondAscii, Mission);
+    replaceFile((folder.path() / "").string() + NameBeyondAscii, Mission);
     EXPECT_EQ(readFile(folder.path() / fromUtf8(NameBeyondAscii)), Mission);
     EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), {}), 1);
 }
 
-TEST_F(MissionFile, UncreatableTargetsFailAndLeaveNothing)
+TEST_F(SafeSave, UncreatableTargetsFailAndLeaveNothing)
 {
     const std::array<CreateFailure, 3> cases{{
         {"directory", [](const auto& dir) { fs::create_directory(dir.path() / "vaskel.m"); },

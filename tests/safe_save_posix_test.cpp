@@ -1,7 +1,7 @@
 // Saving where POSIX rules apply: modes, owners, links, devices, a file size
 // limit and other users.
 
-#include "mission_file_fixture.h"
+#include "safe_save_fixture.h"
 
 #include <signal.h>
 #include <sys/resource.h>
@@ -46,18 +46,18 @@ bool dropRoot()
     return ::setgid(Nobody) == 0 && ::setuid(Nobody) == 0;
 }
 
-TEST_F(MissionFile, NewFileGetsThePlainCreationMode)
+TEST_F(SafeSave, NewFileGetsThePlainCreationMode)
 {
     for (mode_t mask : {mode_t{022}, mode_t{027}, mode_t{077}}) {
         fs::remove(target);
         const mode_t previous = ::umask(mask);
-        saveMissionFile(target, Mission);
+        replaceFile(target, Mission);
         ::umask(previous);
         EXPECT_EQ(modeOf(target), 0666 & ~mask) << "umask " << std::oct << mask;
     }
 }
 
-TEST_F(MissionFile, ExistingFileKeepsItsModeAndOwner)
+TEST_F(SafeSave, ExistingFileKeepsItsModeAndOwner)
 {
     writeFile(target, Earlier);
     ::chmod(target.c_str(), 0604);
@@ -65,7 +65,7 @@ TEST_F(MissionFile, ExistingFileKeepsItsModeAndOwner)
     if (root) {
         ASSERT_EQ(::chown(target.c_str(), Nobody, Nobody), 0);
     }
-    saveMissionFile(target, Mission);
+    replaceFile(target, Mission);
     EXPECT_EQ(readFile(target), Mission);
     EXPECT_EQ(modeOf(target), 0604u);
     if (root) {
@@ -76,7 +76,7 @@ TEST_F(MissionFile, ExistingFileKeepsItsModeAndOwner)
     }
 }
 
-TEST_F(MissionFile, ReplacesWhatALinkPointsToAndKeepsTheLink)
+TEST_F(SafeSave, ReplacesWhatALinkPointsToAndKeepsTheLink)
 {
     fs::create_directories(folder.path() / "real");
     fs::create_directories(folder.path() / "links");
@@ -84,7 +84,7 @@ TEST_F(MissionFile, ReplacesWhatALinkPointsToAndKeepsTheLink)
     fs::create_symlink("../real/mission.m", folder.path() / "links" / "vaskel.m");
     fs::create_symlink("vaskel.m", folder.path() / "links" / "again.m");
 
-    saveMissionFile(folder / "links/again.m", Mission);
+    replaceFile(folder / "links/again.m", Mission);
 
     EXPECT_TRUE(fs::is_symlink(folder.path() / "links" / "vaskel.m"));
     EXPECT_TRUE(fs::is_symlink(folder.path() / "links" / "again.m"));
@@ -94,26 +94,26 @@ TEST_F(MissionFile, ReplacesWhatALinkPointsToAndKeepsTheLink)
     EXPECT_EQ(std::distance(fs::directory_iterator(folder.path() / "links"), {}), 2);
 }
 
-TEST_F(MissionFile, DanglingLinkGetsItsFileCreated)
+TEST_F(SafeSave, DanglingLinkGetsItsFileCreated)
 {
     fs::create_symlink("made.m", target);
-    saveMissionFile(target, Mission);
+    replaceFile(target, Mission);
     EXPECT_TRUE(fs::is_symlink(target));
     EXPECT_EQ(readFile(folder / "made.m"), Mission);
 }
 
-TEST_F(MissionFile, DeviceIsWrittenNotReplaced)
+TEST_F(SafeSave, DeviceIsWrittenNotReplaced)
 {
     const std::string device = folder / "null";
     if (::mknod(device.c_str(), S_IFCHR | 0666, ::makedev(1, 3)) != 0) {
         GTEST_SKIP() << "cannot make a device node here";
     }
-    saveMissionFile(device, Mission);
+    replaceFile(device, Mission);
     EXPECT_TRUE(fs::is_character_file(device));
     expectOnly({"null"});
 }
 
-TEST_F(MissionFile, LinkLoopFailsAndLeavesNothing)
+TEST_F(SafeSave, LinkLoopFailsAndLeavesNothing)
 {
     expectCreateFailsAndLeavesNothing({"link loop",
                                        [](const auto& dir) {
@@ -123,7 +123,7 @@ TEST_F(MissionFile, LinkLoopFailsAndLeavesNothing)
                                        "vaskel.m"});
 }
 
-TEST_F(MissionFile, ShortWriteFailsAndKeepsTheEarlierFile)
+TEST_F(SafeSave, ShortWriteFailsAndKeepsTheEarlierFile)
 {
     writeFile(target, Earlier);
     const int status = inChildProcess([&] {
@@ -137,7 +137,7 @@ TEST_F(MissionFile, ShortWriteFailsAndKeepsTheEarlierFile)
     expectOnly({"vaskel.m"});
 }
 
-class UnprivilegedMissionFile : public MissionFile {
+class UnprivilegedSafeSave : public SafeSave {
 protected:
     std::string readOnlyFolder = folder / "read-only";
     std::string inside = readOnlyFolder + "/vaskel.m";
@@ -170,20 +170,20 @@ protected:
     }
 };
 
-TEST_F(UnprivilegedMissionFile, WritableFileInReadOnlyFolderIsRewrittenInPlace)
+TEST_F(UnprivilegedSafeSave, WritableFileInReadOnlyFolderIsRewrittenInPlace)
 {
     makeEarlierFile(inside, 0644);
     ASSERT_EQ(saveAsUser(inside, ""), 0);
     EXPECT_EQ(readFile(inside), Mission);
 }
 
-TEST_F(UnprivilegedMissionFile, NewFileInReadOnlyFolderCannotBeCreated)
+TEST_F(UnprivilegedSafeSave, NewFileInReadOnlyFolderCannotBeCreated)
 {
     ASSERT_EQ(saveAsUser(inside, "Cannot create file " + inside), 0);
     EXPECT_FALSE(fs::exists(inside));
 }
 
-TEST_F(UnprivilegedMissionFile, ReadOnlyFileCannotBeReplaced)
+TEST_F(UnprivilegedSafeSave, ReadOnlyFileCannotBeReplaced)
 {
     const std::string readOnlyFile = readOnlyFolder + "/locked.m";
     makeEarlierFile(readOnlyFile, 0444);

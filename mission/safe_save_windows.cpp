@@ -1,7 +1,7 @@
-#include "mission/mission_file_windows.h"
+#include "mission/safe_save_windows.h"
 
-#include "mission/mission_file.h"
-#include "mission/mission_file_detail.h"
+#include "mission/safe_save.h"
+#include "mission/safe_save_detail.h"
 #include "mission/windows_text.h"
 
 #include <windows.h>
@@ -96,9 +96,9 @@ void checkReplaceable(const std::string& fileName, const fs::path& target)
 
 }  // namespace
 
-void limitMissionFileWrites(std::optional<std::size_t> maxBytes) { writeLimit = maxBytes; }
+void limitReplaceFileWrites(std::optional<std::size_t> maxBytes) { writeLimit = maxBytes; }
 
-void saveMissionFile(const std::string& fileName, std::string_view bytes)
+void replaceFile(const std::string& fileName, std::string_view bytes)
 {
     const std::optional<std::wstring> wideName = utf8ToWide(fileName);
     if (fileName.empty() || !wideName) failCreate(fileName);

@@ -1,5 +1,5 @@
-#include "mission/mission_file.h"
-#include "mission/mission_file_detail.h"
+#include "mission/safe_save.h"
+#include "mission/safe_save_detail.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -144,7 +144,7 @@ void replaceViaTemporary(const std::string& fileName, const fs::path& target,
 
 }  // namespace
 
-void saveMissionFile(const std::string& fileName, std::string_view bytes)
+void replaceFile(const std::string& fileName, std::string_view bytes)
 {
     if (fileName.empty()) failCreate(fileName);
     const std::optional<fs::path> target = resolveLinks(fileName);

@@ -15,6 +15,6 @@ public:
 // Replaces the file at fileName with exactly the given bytes, so that it holds
 // either the earlier contents or the new ones, never a mix. Throws SaveError
 // with "Cannot create file <fileName>" or "Stream write error".
-void saveMissionFile(const std::string& fileName, std::string_view bytes);
+void replaceFile(const std::string& fileName, std::string_view bytes);
 
 }  // namespace qor

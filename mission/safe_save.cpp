@@ -1,5 +1,5 @@
-#include "mission/mission_file.h"
-#include "mission/mission_file_detail.h"
+#include "mission/safe_save.h"
+#include "mission/safe_save_detail.h"
 
 #include <chrono>
 #include <cstdio>

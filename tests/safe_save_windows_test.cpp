@@ -2,8 +2,8 @@
 // by another program, wide file names, and a short write provoked through the
 // write limit.
 
-#include "mission/mission_file_windows.h"
-#include "mission_file_fixture.h"
+#include "mission/safe_save_windows.h"
+#include "safe_save_fixture.h"
 
 #include <windows.h>
 
@@ -15,31 +15,31 @@ namespace {
 namespace fs = std::filesystem;
 
 // Lifts the write limit again whatever a test does.
-class LimitedMissionFile : public MissionFile {
+class LimitedSafeSave : public SafeSave {
 protected:
-    void TearDown() override { limitMissionFileWrites(std::nullopt); }
+    void TearDown() override { limitReplaceFileWrites(std::nullopt); }
 };
 
-TEST_F(LimitedMissionFile, ShortWriteFailsAndKeepsTheEarlierFile)
+TEST_F(LimitedSafeSave, ShortWriteFailsAndKeepsTheEarlierFile)
 {
     writeFile(target, Earlier);
-    limitMissionFileWrites(1000);
+    limitReplaceFileWrites(1000);
     EXPECT_EQ(saveError(target, Mission), "Stream write error");
     EXPECT_EQ(readFile(target), Earlier);
     expectOnly({"vaskel.m"});
 }
 
-TEST_F(LimitedMissionFile, ShortWriteOfANewFileLeavesNothing)
+TEST_F(LimitedSafeSave, ShortWriteOfANewFileLeavesNothing)
 {
-    limitMissionFileWrites(Mission.size() - 1);
+    limitReplaceFileWrites(Mission.size() - 1);
     EXPECT_EQ(saveError(target, Mission), "Stream write error");
     expectOnly({});
-    limitMissionFileWrites(Mission.size());
+    limitReplaceFileWrites(Mission.size());
     EXPECT_EQ(saveError(target, Mission), "");
     EXPECT_EQ(readFile(target), Mission);
 }
 
-TEST_F(MissionFile, ReadOnlyFileIsRefusedAndKept)
+TEST_F(SafeSave, ReadOnlyFileIsRefusedAndKept)
 {
     writeFile(target, Earlier);
     const fs::path path(target);
@@ -53,12 +53,12 @@ TEST_F(MissionFile, ReadOnlyFileIsRefusedAndKept)
     expectOnly({"vaskel.m"});
 }
 
-TEST_F(MissionFile, NameThatIsNoUtf8IsRefused)
+TEST_F(SafeSave, NameThatIsNoUtf8IsRefused)
 {
     expectCreateFailsAndLeavesNothing({"invalid UTF-8", [](const auto&) {}, "vaskel\xFF.m"});
 }
 
-TEST_F(MissionFile, FileHeldOpenByAnotherProgramIsKept)
+TEST_F(SafeSave, FileHeldOpenByAnotherProgramIsKept)
 {
     writeFile(target, Earlier);
     const HANDLE held = ::CreateFileW(fs::path(target).c_str(), GENERIC_READ, FILE_SHARE_READ,
