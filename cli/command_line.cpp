@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <new>
 #include <ostream>
 #include <vector>
 
@@ -195,11 +196,15 @@ bool applyReportOption(ArgumentReader& reader, CommandOptions& options)
     return true;
 }
 
-// The map would replace the mission it shows.
+// The map would replace the mission it shows, under whatever name.
 void checkMapFile(const CommandOptions& options)
 {
+    if (options.mapFile.empty() || options.output == StandardOutputName) return;
     if (options.mapFile == options.output)
         badUsage("--map and --output both name '" + options.mapFile + "'");
+    if (sameSaveTarget(options.mapFile, options.output))
+        badUsage("--map '" + options.mapFile + "' and --output '" + options.output +
+                 "' name the same file");
 }
 
 void warnIfUnknown(std::ostream& err, std::string_view what, std::string_view text,
@@ -287,6 +292,12 @@ ExitCode writeMission(const CommandOptions& options, std::ostream& out, std::ost
 
 }  // namespace
 
+ExitCode reportOutOfMemory(std::ostream& err)
+{
+    err << ProgramName << ": out of memory\n";
+    return ExitCode::Failure;
+}
+
 CommandOptions parseArguments(std::span<const std::string_view> arguments)
 {
     CommandOptions options;
@@ -309,7 +320,10 @@ CommandOptions parseArguments(std::span<const std::string_view> arguments)
     return options;
 }
 
-ExitCode run(std::span<const std::string_view> arguments, std::ostream& out, std::ostream& err)
+namespace {
+
+ExitCode runCommand(std::span<const std::string_view> arguments, std::ostream& out,
+                    std::ostream& err)
 {
     CommandOptions options;
     try {
@@ -334,6 +348,17 @@ ExitCode run(std::span<const std::string_view> arguments, std::ostream& out, std
             break;
     }
     return writeMission(options, out, err);
+}
+
+}  // namespace
+
+ExitCode run(std::span<const std::string_view> arguments, std::ostream& out, std::ostream& err)
+{
+    try {
+        return runCommand(arguments, out, err);
+    } catch (const std::bad_alloc&) {
+        return reportOutOfMemory(err);
+    }
 }
 
 }  // namespace qor::cli

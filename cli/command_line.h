@@ -42,6 +42,9 @@ struct CommandOptions {
 // Throws UsageError for anything it does not understand.
 CommandOptions parseArguments(std::span<const std::string_view> arguments);
 
+// Says that the command ran out of memory, which fails it.
+ExitCode reportOutOfMemory(std::ostream& err);
+
 // Runs the command; `out` receives the mission for "--output -" and the normal
 // report, `err` the warnings and errors.
 ExitCode run(std::span<const std::string_view> arguments, std::ostream& out, std::ostream& err);

@@ -105,7 +105,7 @@ void TForm1::run(void (TForm1::*handler)())
     try {
         (this->*handler)();
     } catch (const std::exception& error) {
-        showError(QString::fromLocal8Bit(error.what()));
+        showError(qor::ui::errorMessage(error));
     } catch (...) {
         showError(QStringLiteral("Unexpected error"));
     }

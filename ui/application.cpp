@@ -113,7 +113,7 @@ bool Application::notify(QObject* receiver, QEvent* event)
     try {
         return QApplication::notify(receiver, event);
     } catch (const std::exception& error) {
-        showErrorBox(activeWindow(), QString::fromLocal8Bit(error.what()));
+        showErrorBox(activeWindow(), errorMessage(error));
     }
     return false;
 }

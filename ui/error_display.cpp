@@ -4,7 +4,15 @@
 
 #include <QMessageBox>
 
+#include <new>
+
 namespace qor::ui {
+
+QString errorMessage(const std::exception& error)
+{
+    if (dynamic_cast<const std::bad_alloc*>(&error)) return QStringLiteral("Out of memory");
+    return QString::fromLocal8Bit(error.what());
+}
 
 void showErrorBox(QWidget* parent, const QString& message)
 {
