@@ -263,8 +263,7 @@ ExitCode writeMapAndSummary(const CommandOptions& options, const Mission& missio
 
 ExitCode writeMission(const CommandOptions& options, std::ostream& out, std::ostream& err)
 {
-    RandomSource clock;
-    const std::uint32_t seed = options.seed ? *options.seed : clock.seedFromClock();
+    const std::uint32_t seed = options.seed ? *options.seed : clockSeed();
     const bool toStandardOutput = options.output == StandardOutputName;
     warnAboutUnknownTexts(options.settings, err);
 
