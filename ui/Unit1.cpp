@@ -22,14 +22,12 @@ using qor::ui::setBlackText;
 constexpr int VersionFontHeight = 19;
 constexpr int CreditFontHeight = 13;
 
-std::uint32_t clockSeed() { return qor::RandomSource().seedFromClock(); }
-
 }  // namespace
 
 TForm1::TForm1(QWidget* parent)
     : QDialog(parent),
       ui(std::make_unique<Ui::TForm1>()),
-      nextSeed(clockSeed),
+      nextSeed(qor::clockSeed),
       showError([this](const QString& message) { qor::ui::showErrorBox(this, message); })
 {
     ui->setupUi(this);
