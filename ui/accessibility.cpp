@@ -33,12 +33,12 @@ QColor mixed(const QColor& colour, const QColor& with, double share)
                             channel(colour.blueF(), with.blueF()));
 }
 
-// The background moved towards black under light text, towards white under
-// dark text, in small steps, until the text is readable on it.
+// The background moved, in small steps, towards black or white, whichever
+// stands further from the text, until the text is readable on it.
 QColor readableBackground(const QColor& background, const QColor& text)
 {
     const QColor away =
-        relativeLuminance(text) > relativeLuminance(background) ? Qt::black : Qt::white;
+        contrastRatio(text, Qt::black) > contrastRatio(text, Qt::white) ? Qt::black : Qt::white;
     QColor shown = background;
     for (int step = 1; step <= 20 && contrastRatio(shown, text) < ReadableContrast; ++step) {
         shown = mixed(background, away, step / 20.0);

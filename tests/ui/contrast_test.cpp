@@ -25,6 +25,44 @@ TEST(ContrastRatioTest, MatchesTheKnownRatios)
     EXPECT_NEAR(contrastRatio(Qt::black, QColor(0x35, 0x35, 0x35)), 1.7, 0.05);
 }
 
+struct SelectionCase {
+    QColor highlight;
+    QColor selectedText;
+    bool readableAlready;
+};
+
+// Light and dark selected text, on colours readable already and on colours
+// that have to be darkened or lightened.
+TEST(SelectionTest, SelectedTextBecomesReadableAndReadableSelectionsStayAsTheyAre)
+{
+    const SelectionCase cases[] = {
+        {QColor(0x30, 0x8c, 0xc6), Qt::white, false},
+        {QColor(0x35, 0x84, 0xe4), Qt::white, false},
+        {QColor(0x15, 0x53, 0x9e), Qt::white, true},
+        {QColor(0x60, 0x60, 0x60), Qt::black, false},
+        {QColor(0xa0, 0xa0, 0xa0), QColor(0x95, 0x95, 0x95), false},
+        {QColor(0xff, 0xd7, 0x00), Qt::black, true},
+    };
+    for (const SelectionCase& selection : cases) {
+        QPalette desktop = QApplication::palette();
+        desktop.setColor(QPalette::Highlight, selection.highlight);
+        desktop.setColor(QPalette::HighlightedText, selection.selectedText);
+        QGuiApplication::setPalette(desktop);
+        makeSelectionReadable();
+        const QPalette shown = QApplication::palette();
+        for (const auto group : {QPalette::Active, QPalette::Inactive}) {
+            const QColor highlight = shown.color(group, QPalette::Highlight);
+            EXPECT_GE(contrastRatio(highlight, selection.selectedText), ReadableContrast)
+                << selection.highlight.name().toStdString() << " became "
+                << highlight.name().toStdString();
+            EXPECT_EQ(highlight == selection.highlight, selection.readableAlready)
+                << selection.highlight.name().toStdString();
+        }
+        EXPECT_EQ(shown.color(QPalette::HighlightedText), selection.selectedText);
+    }
+    QGuiApplication::setPalette(QPalette());
+}
+
 // A dark desktop palette of the kind GTK's Adwaita dark and KDE's Breeze dark
 // hand to Qt through their platform themes.
 QPalette darkDesktopPalette()
