@@ -2,7 +2,6 @@
 # under /usr; its dependencies come from the libraries the programs link. It
 # carries what Debian's policy asks of every package: a machine-readable
 # copyright file and a changelog in /usr/share/doc/qor-mission-generator.
-include(${CMAKE_CURRENT_LIST_DIR}/Gzip.cmake)
 
 # Whoever builds the package for others names themselves here; the default
 # address is in the .invalid domain, which never delivers.
@@ -63,6 +62,7 @@ endfunction()
 # The copyright file carries the licence as LICENSE words it.
 function(debian_copyright_fields)
   file(READ ${PROJECT_SOURCE_DIR}/LICENSE licence)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/LICENSE)
   if(NOT licence MATCHES "Copyright \\(c\\) ([^\n]+)")
     message(FATAL_ERROR "LICENSE names no copyright holder")
   endif()
@@ -76,6 +76,7 @@ function(debian_copyright_fields)
 endfunction()
 
 if(NOT WIN32)
+  include(${CMAKE_CURRENT_LIST_DIR}/Gzip.cmake)
   set(debian_docs ${PROJECT_BINARY_DIR}/debian)
   set(debian_doc_dir ${CMAKE_INSTALL_DATADIR}/doc/${CPACK_PACKAGE_NAME})
   debian_changelog_date(${QOR_RELEASE_DATE} QOR_RELEASE_CHANGELOG_DATE)
