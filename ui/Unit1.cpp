@@ -2,6 +2,7 @@
 
 #include "mission/reproduction.h"
 #include "ui/Unit2.h"
+#include "ui/accessibility.h"
 #include "ui/form_style.h"
 #include "ui/selector.h"
 #include "ui_Unit1.h"
@@ -17,7 +18,6 @@ using qor::ui::DefaultFontHeight;
 using qor::ui::fitToText;
 using qor::ui::formFont;
 using qor::ui::sansFont;
-using qor::ui::setBlackText;
 
 constexpr int VersionFontHeight = 19;
 constexpr int CreditFontHeight = 13;
@@ -39,6 +39,7 @@ TForm1::TForm1(QWidget* parent)
     setUpFonts();
     setUpSelectors();
     connectHandlers();
+    qor::ui::makeMainWindowAccessible(*ui);
     qor::ui::centreOnScreen(*this);
     ui->NATO->setFocus();
     run(&TForm1::FormCreate);
@@ -69,10 +70,10 @@ void TForm1::setUpFonts()
     const QFont serif = formFont(QStringLiteral("MS Serif"), DefaultFontHeight);
     for (QLabel* caption :
          {ui->Label1, ui->Label5, ui->Label6, ui->Label7, ui->Label2, ui->Label4}) {
-        setBlackText(*caption, serif);
+        caption->setFont(serif);
     }
-    setBlackText(*ui->Label8, sansFont(VersionFontHeight));
-    setBlackText(*ui->Label9, sansFont(CreditFontHeight));
+    ui->Label8->setFont(sansFont(VersionFontHeight));
+    ui->Label9->setFont(sansFont(CreditFontHeight));
     for (QLabel* label : findChildren<QLabel*>()) {
         fitToText(*label);
     }
@@ -146,6 +147,7 @@ void TForm1::SkillChange()
     if (position >= qor::MinSkill && position <= qor::MaxSkill) {
         ui->Label3->setText(qor::ui::toQString(qor::skillName(position)));
         fitToText(*ui->Label3);
+        qor::ui::describeSkill(*ui);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
+#include "ui/accessibility.h"
 #include "ui/error_display.h"
 
 #include <QFont>
@@ -125,6 +126,7 @@ void configureApplication()
     // The layout has fixed pixel sizes; one style everywhere keeps every
     // caption inside its control.
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    makeSelectionReadable();
     QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
     QFont::insertSubstitution(QStringLiteral("MS Serif"), QStringLiteral("Liberation Serif"));
 }
