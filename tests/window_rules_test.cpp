@@ -3,11 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace qor::rules {
+
+void PrintTo(const ListEdit& edit, std::ostream* out)
+{
+    *out << (edit.kind == ListEdit::Kind::Insert ? "insert \"" : "remove \"") << edit.entry
+         << "\" at " << edit.index;
+}
+
 namespace {
 
 using Kind = ListEdit::Kind;
