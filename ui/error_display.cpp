@@ -1,23 +1,22 @@
 #include "ui/error_display.h"
 
-#include "ui/application.h"
+#include "ui/selector.h"
+#include "window_rules/window_rules.h"
 
 #include <QMessageBox>
-
-#include <new>
 
 namespace qor::ui {
 
 QString errorMessage(const std::exception& error)
 {
-    if (dynamic_cast<const std::bad_alloc*>(&error)) return QStringLiteral("Out of memory");
-    return QString::fromLocal8Bit(error.what());
+    const std::string_view message = rules::errorMessage(error);
+    return QString::fromLocal8Bit(message.data(), static_cast<qsizetype>(message.size()));
 }
 
 void showErrorBox(QWidget* parent, const QString& message)
 {
-    QMessageBox box(QMessageBox::Critical, QString::fromLatin1(ApplicationTitle),
-                    message + QLatin1Char('.'), QMessageBox::Ok, parent);
+    QMessageBox box(QMessageBox::Critical, toQString(rules::ApplicationTitle),
+                    toQString(rules::errorText(message.toStdString())), QMessageBox::Ok, parent);
     box.exec();
 }
 

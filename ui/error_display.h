@@ -13,8 +13,7 @@ namespace qor::ui {
 // Shows an error's message to the user and returns once it has been seen.
 using ErrorPresenter = std::function<void(const QString& message)>;
 
-// What the user is told of an error: its message, or "Out of memory" when
-// memory ran out, whose own message means nothing to a user.
+// What the user is told of an error.
 QString errorMessage(const std::exception& error);
 
 // The program's one error display: a modal critical message box captioned
