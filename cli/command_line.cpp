@@ -1,6 +1,7 @@
 #include "cli/command_line.h"
 
 #include "cli/check_command.h"
+#include "cli/suggestion.h"
 #include "cli/summary.h"
 #include "cli/svg_map.h"
 #include "mission/collation.h"
@@ -68,11 +69,13 @@ std::string helpText()
     return text.append(HelpEnd);
 }
 
-[[noreturn]] void badUsage(const std::string& problem)
+// The problem, a guess at what was meant where there is one, and where to look.
+[[noreturn]] void badUsage(const std::string& problem, std::optional<std::string_view> meant = {})
 {
     const std::string_view help = commandOption(OptionTarget::Action, CommandAction::Help).name;
-    throw UsageError(problem + "; see '" + std::string(ProgramName) + " " + std::string(help) +
-                     "'");
+    const std::string guess = meant ? "; did you mean '" + std::string(*meant) + "'?" : ";";
+    throw UsageError(problem + guess + " see '" + std::string(ProgramName) + " " +
+                     std::string(help) + "'");
 }
 
 std::uint32_t parseNumber(const CommandOption& option, std::string_view text)
@@ -207,8 +210,11 @@ void apply(const CommandOption& option, ArgumentReader& reader, CommandRequest& 
 
 [[noreturn]] void rejectArgument(std::string_view argument)
 {
-    if (argument.starts_with("-") && argument != StandardOutputName)
-        badUsage("unknown option '" + std::string(argument) + "'");
+    if (argument.starts_with("-") && argument != StandardOutputName) {
+        std::vector<std::string_view> names;
+        for (const CommandOption& option : commandOptions()) names.push_back(option.name);
+        badUsage("unknown option '" + std::string(argument) + "'", onlyCloseMatch(argument, names));
+    }
     badUsage("unexpected argument '" + std::string(argument) + "'");
 }
 
@@ -246,7 +252,12 @@ void warnIfUnknown(std::ostream& err, std::string_view what, std::string_view te
 {
     if (findFile(table, text)) return;
     err << ProgramName << ": warning: " << what << " \"" << text
-        << "\" is not in the catalogue; using " << fallback << '\n';
+        << "\" is not in the catalogue; using " << fallback;
+    std::vector<std::string_view> keys;
+    for (const CatalogueEntry& entry : table) keys.push_back(entry.key);
+    if (const auto meant = onlyCloseMatch(text, keys))
+        err << "; did you mean \"" << *meant << "\"?";
+    err << '\n';
 }
 
 void warnAboutUnknownTexts(const MissionSettings& settings, std::ostream& err)
