@@ -64,7 +64,7 @@ check_contents() {
         share/applications/$package.desktop \
         share/icons/hicolor/scalable/apps/$package.svg \
         share/icons/hicolor/48x48/apps/$package.png \
-        share/metainfo/$package.metainfo.xml \
+        share/metainfo/$package.metainfo.xml share/bash-completion/completions/qor-mission \
         share/doc/$package/copyright share/doc/$package/changelog.gz \
         share/man/man1/qor-mission.1.gz share/man/man1/qor-mission-generator.1.gz; do
         grep -qx "./usr/$path" "$workdir/contents" || fail "the package lacks /usr/$path"
