@@ -65,7 +65,8 @@ TEST_F(Command, UnknownTextsWarnAndUseTheDefaults)
         run({"--aircraft", "rafale c", "--theatre", "", "--weather", "Snow", "--output", "out.m"});
     EXPECT_EQ(result.code, ExitCode::Success);
     EXPECT_EQ(result.err,
-              "qor-mission: warning: aircraft \"rafale c\" is not in the catalogue; using F22.PT\n"
+              "qor-mission: warning: aircraft \"rafale c\" is not in the catalogue; using F22.PT; "
+              "did you mean \"Rafale C\"?\n"
               "qor-mission: warning: theatre \"\" is not in the catalogue; using FRA.T2\n"
               "qor-mission: warning: weather \"Snow\" is not in the catalogue; using DAY2E.LAY\n");
     const std::string text = readFile("out.m");
