@@ -81,14 +81,9 @@ TEST_F(Command, ExpansionKeysNeedNoToggle)
     EXPECT_NE(result.out.find("map BAL.T2\r\n"), std::string::npos);
 }
 
-struct UsageCase {
-    std::vector<std::string_view> arguments;
-    std::string problem;
-};
-
 TEST_F(Command, BadUsageExitsTwoAndTouchesNothing)
 {
-    const std::array<UsageCase, 14> cases{{
+    expectBadUsage({
         {{"--bogus"}, "unknown option '--bogus'"},
         {{"-s", "1"}, "unknown option '-s'"},
         {{"vaskel.m"}, "unexpected argument 'vaskel.m'"},
@@ -104,14 +99,7 @@ TEST_F(Command, BadUsageExitsTwoAndTouchesNothing)
         {{"--seed", " 7"}, "--seed takes a whole number from 0 to 4294967295, not ' 7'"},
         {{"--wingman=yes"}, "option --wingman takes no value"},
         {{"--help", "extra"}, "unexpected argument 'extra'"},
-    }};
-    for (const UsageCase& c : cases) {
-        const Outcome result = run(c.arguments);
-        EXPECT_EQ(result.code, ExitCode::BadUsage) << c.problem;
-        EXPECT_EQ(result.err, "qor-mission: " + c.problem + "; see 'qor-mission --help'\n");
-        EXPECT_EQ(result.out, "");
-    }
-    EXPECT_EQ(folder.entries(), std::set<std::string>{});
+    });
 }
 
 TEST_F(Command, SeedTakesTheWholeRange)
@@ -198,20 +186,14 @@ TEST_F(Command, ReadmePictureIsTheMapOfItsCommand)
 
 TEST_F(Command, BadMapOrSummaryUsageExitsTwoAndTouchesNothing)
 {
-    const UsageCase cases[] = {
+    expectBadUsage({
         {{"--map"}, "option --map needs a value"},
         {{"--map="}, "option --map needs a file name"},
         {{"--map", "-"}, "option --map needs a file name"},
         {{"--map", "same.m", "--output", "same.m"}, "--map and --output both name 'same.m'"},
         {{"--map", "vaskel.m"}, "--map and --output both name 'vaskel.m'"},
         {{"--summary=yes"}, "option --summary takes no value"},
-    };
-    for (const UsageCase& c : cases) {
-        const Outcome result = run(c.arguments);
-        EXPECT_EQ(result.code, ExitCode::BadUsage) << c.problem;
-        EXPECT_EQ(result.err, "qor-mission: " + c.problem + "; see 'qor-mission --help'\n");
-    }
-    EXPECT_EQ(folder.entries(), std::set<std::string>{});
+    });
     const std::string help = run({"--help"}).out;
     EXPECT_NE(help.find("\n  --summary "), std::string::npos);
     EXPECT_NE(help.find("\n  --map FILE.svg "), std::string::npos);

@@ -1,7 +1,9 @@
 #include "ui/Unit1.h"
 
+#include "mission/release.h"
 #include "mission/reproduction.h"
 #include "ui/Unit2.h"
+#include "ui/application.h"
 #include "ui/form_style.h"
 #include "ui/selector.h"
 #include "ui_Unit1.h"
@@ -32,6 +34,7 @@ TForm1::TForm1(QWidget* parent)
 {
     ui->setupUi(this);
     setObjectName(QStringLiteral("Form1"));
+    showRelease();
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
@@ -61,6 +64,13 @@ void TForm1::keyPressEvent(QKeyEvent* event)
         return;
     }
     QDialog::keyPressEvent(event);
+}
+
+void TForm1::showRelease()
+{
+    const QString release = qor::ui::toQString(qor::Release);
+    setWindowTitle(QString::fromLatin1(qor::ui::ApplicationTitle) + QLatin1Char(' ') + release);
+    ui->Label8->setText(QLatin1Char('V') + release + QStringLiteral(" Alpha"));
 }
 
 void TForm1::setUpFonts()

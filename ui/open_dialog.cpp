@@ -72,8 +72,8 @@ QString initialDirectory(const QString& preferred)
     return directory.isAbsolute() && directory.isDir() ? preferred : QDir::homePath();
 }
 
-OpenDialog::OpenDialog(QWidget* parent)
-    : parent(parent), fileName(QString::fromLatin1(LauncherFileName))
+OpenDialog::OpenDialog(QWidget* owner)
+    : parent(owner), fileName(QString::fromLatin1(LauncherFileName))
 {
 }
 
