@@ -39,7 +39,7 @@ struct CommandRequest {
 // Throws UsageError for anything it does not understand.
 CommandRequest parseArguments(std::span<const std::string_view> arguments);
 
-// Runs the command; `out` receives the mission for "--output -" and the normal
+// Runs the command; `out` receives the mission written to StandardOutputName and the normal
 // report, `err` the warnings and errors.
 ExitCode run(std::span<const std::string_view> arguments, std::ostream& out, std::ostream& err);
 
