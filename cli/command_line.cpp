@@ -20,18 +20,20 @@ namespace {
 
 constexpr std::string_view HelpPurpose =
     "Write a random QOR air-combat mission, as the window's \"Generate Mission\" does.\n";
-constexpr std::string_view HelpEnd = R"(
+constexpr std::string_view HelpCatalogue = R"(
 A text that names nothing in the catalogue is written as the catalogue's
 default, with a warning. The same settings and seed always give the same file.
-
-Exit status: 0 on success, 1 if the mission cannot be saved (or, with --check,
-the file cannot be read or is not well-formed), 2 on bad usage.
 )";
 constexpr std::size_t HelpWidth = 79;
 constexpr std::size_t HelpTextColumn = 20;
 
-// The words of the text in lines that end by HelpWidth, each line after the
-// first indented to HelpTextColumn, as is the first, which starts there.
+std::string nameOf(CommandAction action)
+{
+    return std::string(commandOption(OptionTarget::Action, action).name);
+}
+
+// The words of a text that starts at HelpTextColumn, in lines of at most
+// HelpWidth columns, each further line indented to HelpTextColumn.
 std::string wrapped(std::string_view text)
 {
     std::string lines;
@@ -66,16 +68,18 @@ std::string helpText()
     std::string text = "Usage: " + std::string(ProgramName) + " [OPTION]...\n";
     text.append(HelpPurpose).append("\n");
     for (const CommandOption& option : commandOptions()) text += helpEntry(option);
-    return text.append(HelpEnd);
+    text.append(HelpCatalogue);
+    return text.append("\nExit status: 0 on success, 1 if the mission cannot be saved (or, with ")
+        .append(nameOf(CommandAction::Check))
+        .append(",\nthe file cannot be read or is not well-formed), 2 on bad usage.\n");
 }
 
 // The problem, a guess at what was meant where there is one, and where to look.
 [[noreturn]] void badUsage(const std::string& problem, std::optional<std::string_view> meant = {})
 {
-    const std::string_view help = commandOption(OptionTarget::Action, CommandAction::Help).name;
     const std::string guess = meant ? "; did you mean '" + std::string(*meant) + "'?" : ";";
     throw UsageError(problem + guess + " see '" + std::string(ProgramName) + " " +
-                     std::string(help) + "'");
+                     nameOf(CommandAction::Help) + "'");
 }
 
 std::uint32_t parseNumber(const CommandOption& option, std::string_view text)
@@ -134,11 +138,6 @@ private:
     bool hasInlineValue_ = false;
     std::string_view inlineValue_;  // the text after "=" in "--option=value"
 };
-
-std::string nameOf(CommandAction action)
-{
-    return std::string(commandOption(OptionTarget::Action, action).name);
-}
 
 void setFlag(const CommandOption& option, CommandRequest& request)
 {
@@ -218,7 +217,7 @@ void apply(const CommandOption& option, ArgumentReader& reader, CommandRequest& 
     badUsage("unexpected argument '" + std::string(argument) + "'");
 }
 
-// --check is a mode of its own: the actions above it still win, and an
+// Checking is a mode of its own: the actions above it still win, and an
 // option that would list or generate is refused rather than ignored.
 void resolveCheck(CommandRequest& request)
 {

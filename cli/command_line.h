@@ -42,7 +42,7 @@ CommandRequest parseArguments(std::span<const std::string_view> arguments);
 // Says that the command ran out of memory, which fails it.
 ExitCode reportOutOfMemory(std::ostream& err);
 
-// Runs the command; `out` receives the mission for "--output -" and the normal
+// Runs the command; `out` receives the mission written to StandardOutputName and the normal
 // report, `err` the warnings and errors.
 ExitCode run(std::span<const std::string_view> arguments, std::ostream& out, std::ostream& err);
 

@@ -229,8 +229,8 @@ void drawLegend(SvgWriter& svg, const MissionFacts& facts)
         const EnemyFlight& flight = facts.flights()[index];
         svg.circle(LegendLeft + 6, y - 4, 4.5, fillOf(FlightColours[index]));
         svg.text(LegendLeft + 20, y,
-                 "alias -" + std::to_string(flight.alias) + ": " + std::to_string(flight.size) +
-                     " \xC3\x97 " + std::string(flight.model));
+                 std::string(format::AliasKeyword) + " -" + std::to_string(flight.alias) + ": " +
+                     std::to_string(flight.size) + " \xC3\x97 " + std::string(flight.model));
         y += 20;
     }
 }

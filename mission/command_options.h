@@ -12,7 +12,7 @@ namespace qor {
 inline constexpr std::string_view CommandProgramName = "qor-mission";
 
 // What the command does, in rising precedence: of several actions asked for,
-// the one listed last here wins. --check alone is refused beside --list and
+// the one listed last here wins, except that Check is refused beside List and
 // beside an option that generates.
 enum class CommandAction { Generate, Check, List, Version, Help };
 

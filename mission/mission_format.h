@@ -142,6 +142,9 @@ inline constexpr std::array<Line, 10> WingmanProperties{{
     {"react", Value::Fixed, "$c000 $0 $0"},
 }};
 
+// The keyword that the summary and the map name a flight by.
+inline constexpr std::string_view AliasKeyword = "alias";
+
 inline constexpr std::array<Line, 10> EnemyProperties{{
     {"type", Value::EnemyModel},
     {"pos", Value::Place, "20000"},
@@ -149,7 +152,7 @@ inline constexpr std::array<Line, 10> EnemyProperties{{
     {"nationality2", Value::Fixed, "$80"},
     {"flags", Value::Fixed, "$4097"},
     {"speed", Value::Fixed, "560"},
-    {"alias", Value::Alias},
+    {AliasKeyword, Value::Alias},
     {"skill", Value::Fixed, "1"},
     {"react", Value::Fixed, "$c000 $0 $0"},
     {"searchdist", Value::Fixed, "25"},

@@ -32,7 +32,7 @@ inline constexpr const char* MissionFileName = "vaskel.m";
 // The skill level a mission is composed with: settings.skill within MinSkill .. MaxSkill.
 int missionSkill(const MissionSettings& settings);
 
-// One group of enemies: one model, one alias, written as "alias -<alias>".
+// One group of enemies: one model, one alias, written with a minus sign.
 struct EnemyFlight {
     std::uint32_t alias = 0;
     std::string_view model;

@@ -191,9 +191,9 @@ INSTANTIATE_TEST_SUITE_P(EverySkill, MissionShape,
                                          ShapeCase{1, false, 188}, ShapeCase{2, true, 296},
                                          ShapeCase{3, false, 404}, ShapeCase{4, false, 548},
                                          ShapeCase{4, true, 560}),
-                         [](const testing::TestParamInfo<ShapeCase>& info) {
-                             return "Skill" + std::to_string(info.param.skill) +
-                                    (info.param.wingman ? "WithWingman" : "Alone");
+                         [](const testing::TestParamInfo<ShapeCase>& shape) {
+                             return "Skill" + std::to_string(shape.param.skill) +
+                                    (shape.param.wingman ? "WithWingman" : "Alone");
                          });
 
 TEST(MissionWriter, KeepsTheTextFormatRules)

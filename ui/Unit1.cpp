@@ -1,5 +1,6 @@
 #include "ui/Unit1.h"
 
+#include "mission/release.h"
 #include "ui/Unit2.h"
 #include "ui/accessibility.h"
 #include "ui/form_style.h"
@@ -45,6 +46,7 @@ TForm1::TForm1(QWidget* parent)
 {
     ui->setupUi(this);
     setObjectName(QStringLiteral("Form1"));
+    showRelease();
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
@@ -75,6 +77,13 @@ void TForm1::keyPressEvent(QKeyEvent* event)
         return;
     }
     QDialog::keyPressEvent(event);
+}
+
+void TForm1::showRelease()
+{
+    const QString release = qor::ui::toQString(qor::Release);
+    setWindowTitle(qor::ui::toQString(qor::rules::ApplicationTitle) + QLatin1Char(' ') + release);
+    ui->Label8->setText(QLatin1Char('V') + release + QStringLiteral(" Alpha"));
 }
 
 void TForm1::setUpFonts()
