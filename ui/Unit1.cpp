@@ -1,10 +1,10 @@
 #include "ui/Unit1.h"
 
-#include "mission/reproduction.h"
 #include "ui/Unit2.h"
 #include "ui/form_style.h"
 #include "ui/selector.h"
 #include "ui_Unit1.h"
+#include "window_rules/window_rules.h"
 
 #include <QKeyEvent>
 #include <QKeySequence>
@@ -23,6 +23,19 @@ constexpr int VersionFontHeight = 19;
 constexpr int CreditFontHeight = 13;
 
 std::uint32_t clockSeed() { return qor::RandomSource().seedFromClock(); }
+
+qor::rules::CheckState checkState(const QCheckBox& box)
+{
+    switch (box.checkState()) {
+        case Qt::Checked:
+            return qor::rules::CheckState::Checked;
+        case Qt::PartiallyChecked:
+            return qor::rules::CheckState::Greyed;
+        case Qt::Unchecked:
+            break;
+    }
+    return qor::rules::CheckState::Unchecked;
+}
 
 }  // namespace
 
@@ -85,10 +98,10 @@ void TForm1::setUpSelectors()
     for (QComboBox* box : {ui->Player, ui->Map, ui->Weather, ui->Tod}) {
         qor::ui::makeSelector(*box);
     }
-    qor::ui::fillSorted(*ui->Player, qor::PlayerBaseList, qor::InitialPlayerText);
-    qor::ui::fillSorted(*ui->Map, qor::TheatreBaseList, qor::InitialTheatreText);
-    qor::ui::fillSorted(*ui->Weather, qor::WeatherList, qor::InitialWeatherText);
-    qor::ui::fillUnsorted(*ui->Tod, qor::TimeOfDayList, qor::InitialTimeOfDayText);
+    qor::ui::fill(*ui->Player, qor::rules::PlayerSelector);
+    qor::ui::fill(*ui->Map, qor::rules::MapSelector);
+    qor::ui::fill(*ui->Weather, qor::rules::WeatherSelector);
+    qor::ui::fill(*ui->Tod, qor::rules::TimeOfDaySelector);
 }
 
 void TForm1::connectHandlers()
@@ -107,20 +120,20 @@ void TForm1::run(void (TForm1::*handler)())
     } catch (const std::exception& error) {
         showError(QString::fromLocal8Bit(error.what()));
     } catch (...) {
-        showError(QStringLiteral("Unexpected error"));
+        showError(qor::ui::toQString(qor::rules::UnexpectedErrorMessage));
     }
 }
 
 qor::MissionSettings TForm1::settingsFromControls() const
 {
-    qor::MissionSettings settings;
-    settings.aircraftText = ui->Player->currentText().toStdString();
-    settings.theatreText = ui->Map->currentText().toStdString();
-    settings.weatherText = ui->Weather->currentText().toStdString();
-    settings.skill = ui->Skill->value();
-    settings.gunsOnly = ui->Guns->checkState() == Qt::Checked;
-    settings.wingman = ui->Wingman->checkState() == Qt::Checked;
-    return settings;
+    return qor::rules::settingsFrom({
+        .playerText = ui->Player->currentText().toStdString(),
+        .mapText = ui->Map->currentText().toStdString(),
+        .weatherText = ui->Weather->currentText().toStdString(),
+        .skillPosition = ui->Skill->value(),
+        .guns = checkState(*ui->Guns),
+        .wingman = checkState(*ui->Wingman),
+    });
 }
 
 void TForm1::GenerateClick()
@@ -128,25 +141,23 @@ void TForm1::GenerateClick()
     const qor::MissionSettings settings = settingsFromControls();
     const std::uint32_t seed = qor::generate(
         settings, nextSeed(), [this](int percent) { ui->ProgressBar1->setValue(percent); });
-    ui->ProgressBar1->setToolTip(qor::ui::toQString(qor::reproductionNote(settings, seed)));
+    ui->ProgressBar1->setToolTip(qor::ui::toQString(qor::rules::progressToolTip(settings, seed)));
 }
 
 void TForm1::NATOClick()
 {
-    const auto change = ui->NATO->isChecked() ? qor::ui::insertSorted : qor::ui::removeEntry;
-    for (const std::string_view theatre : qor::TheatreExpansionEntries) {
-        change(*ui->Map, theatre);
-    }
-    for (const std::string_view aircraft : qor::PlayerExpansionEntries) {
-        change(*ui->Player, aircraft);
+    const bool checked = ui->NATO->isChecked();
+    for (const qor::rules::SelectorRules* selector : qor::rules::ExpansionSelectors) {
+        QComboBox& box = *findChild<QComboBox*>(qor::ui::toQString(selector->controlName));
+        qor::ui::applyEdits(box,
+                            qor::rules::expansionEdits(*selector, qor::ui::entries(box), checked));
     }
 }
 
 void TForm1::SkillChange()
 {
-    const int position = ui->Skill->value();
-    if (position >= qor::MinSkill && position <= qor::MaxSkill) {
-        ui->Label3->setText(qor::ui::toQString(qor::skillName(position)));
+    if (const auto caption = qor::rules::skillCaption(ui->Skill->value())) {
+        ui->Label3->setText(qor::ui::toQString(*caption));
         fitToText(*ui->Label3);
     }
 }

@@ -1,7 +1,9 @@
 #include "ui/Unit2.h"
 
 #include "ui/form_style.h"
+#include "ui/selector.h"
 #include "ui_Unit2.h"
+#include "window_rules/window_rules.h"
 
 TConfigure* Configure = nullptr;
 
@@ -43,6 +45,10 @@ void TConfigure::connectHandlers()
     connect(ui->Button2, &QPushButton::clicked, this, &TConfigure::Button2Click);
 }
 
-void TConfigure::Button1Click() { ui->Edit1->setText(qor::ui::directoryPart(runOpenDialog())); }
+void TConfigure::Button1Click()
+{
+    const std::string fileName = runOpenDialog().toStdString();
+    ui->Edit1->setText(qor::ui::toQString(qor::rules::directoryPart(fileName)));
+}
 
 void TConfigure::Button2Click() { close(); }

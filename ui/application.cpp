@@ -3,6 +3,8 @@
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
 #include "ui/error_display.h"
+#include "ui/selector.h"
+#include "window_rules/window_rules.h"
 
 #include <QFont>
 #include <QIcon>
@@ -142,7 +144,8 @@ void createConfigureDialog(TForm1& owner) { Configure = new TConfigure(&owner); 
 int run(int argc, char** argv)
 {
     const std::unique_ptr<Application> application = openApplication(argc, argv);
-    QApplication::setApplicationName(QString::fromLatin1(ApplicationTitle));
+    // The name, not the display name, which X11 would append to every caption.
+    QApplication::setApplicationName(toQString(rules::ApplicationTitle));
     configureApplication();
     TForm1 form;
     Form1 = &form;

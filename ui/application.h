@@ -8,10 +8,6 @@ class TForm1;
 
 namespace qor::ui {
 
-// The caption of error boxes. It is not Qt's application display name, which
-// X11 would append to every window caption, the main window's included.
-inline constexpr const char* ApplicationTitle = "QOR Random Mission Generator";
-
 // The application object. Handlers catch their own errors; this catch is the
 // last safety net so that no exception ever unwinds through Qt's event code.
 class Application : public QApplication {

@@ -1,6 +1,7 @@
 #include "ui/error_display.h"
 
-#include "ui/application.h"
+#include "ui/selector.h"
+#include "window_rules/window_rules.h"
 
 #include <QMessageBox>
 
@@ -8,8 +9,8 @@ namespace qor::ui {
 
 void showErrorBox(QWidget* parent, const QString& message)
 {
-    QMessageBox box(QMessageBox::Critical, QString::fromLatin1(ApplicationTitle),
-                    message + QLatin1Char('.'), QMessageBox::Ok, parent);
+    QMessageBox box(QMessageBox::Critical, toQString(rules::ApplicationTitle),
+                    toQString(rules::errorText(message.toStdString())), QMessageBox::Ok, parent);
     box.exec();
 }
 

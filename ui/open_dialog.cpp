@@ -1,11 +1,12 @@
 #include "ui/open_dialog.h"
 
+#include "ui/selector.h"
+#include "window_rules/window_rules.h"
+
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QRegularExpression>
-
-#include <algorithm>
 
 namespace qor::ui {
 
@@ -51,20 +52,12 @@ QFileDialog* makeLauncherDialog(QWidget* parent)
     // Qt matches the pattern in the filter's last parentheses, QOR.BAT, in
     // any letter case, so the launcher is listed however it is spelt.
     dialog->setFilter(dialog->filter() & ~QDir::CaseSensitive);
-    dialog->setNameFilter(QString::fromLatin1(LauncherFilter));
-    dialog->setDirectory(initialDirectory(QString::fromLatin1(PreferredDirectory)));
+    dialog->setNameFilter(toQString(rules::LauncherFilterDescription));
+    dialog->setDirectory(initialDirectory(toQString(rules::PreferredDirectory)));
     return dialog;
 }
 
 }  // namespace
-
-QString directoryPart(const QString& fileName)
-{
-    const qsizetype lastSeparator =
-        std::max({fileName.lastIndexOf(QLatin1Char('\\')), fileName.lastIndexOf(QLatin1Char(':')),
-                  fileName.lastIndexOf(QLatin1Char('/'))});
-    return fileName.left(lastSeparator + 1);
-}
 
 QString initialDirectory(const QString& preferred)
 {
@@ -73,7 +66,7 @@ QString initialDirectory(const QString& preferred)
 }
 
 OpenDialog::OpenDialog(QWidget* parent)
-    : parent(parent), fileName(QString::fromLatin1(LauncherFileName))
+    : parent(parent), fileName(toQString(rules::LauncherFileName))
 {
 }
 

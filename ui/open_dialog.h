@@ -9,17 +9,9 @@ class QWidget;
 
 namespace qor::ui {
 
-inline constexpr const char* LauncherFilter = "QOR Executeable (QOR.BAT)";
-inline constexpr const char* LauncherFileName = "qor.bat";
-inline constexpr const char* PreferredDirectory = "c:\\";
-
 // Runs a file-open dialog modally and returns its file name afterwards: the
 // full path of the file chosen, or after a cancel the name it held before.
 using OpenDialogRun = std::function<QString()>;
-
-// The text of a file name up to and including its last "\", ":" or "/";
-// empty when it has none of them.
-QString directoryPart(const QString& fileName);
 
 // The preferred directory where it is an existing absolute one, else the
 // user's home.

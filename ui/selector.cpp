@@ -1,7 +1,5 @@
 #include "ui/selector.h"
 
-#include "mission/collation.h"
-
 #include <QComboBox>
 #include <QLineEdit>
 
@@ -13,16 +11,8 @@ namespace {
 
 int findEntry(const QComboBox& box, const QString& text)
 {
-    return box.findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
-}
-
-int sortedPosition(const QComboBox& box, std::string_view entry)
-{
-    int position = box.count();
-    while (position > 0 && collatesBefore(entry, box.itemText(position - 1).toStdString())) {
-        --position;
-    }
-    return position;
+    const std::optional<std::size_t> entry = rules::entryShowing(entries(box), text.toStdString());
+    return entry ? static_cast<int>(*entry) : -1;
 }
 
 // Shows text as typed, with the caret where it was. When the text is no
@@ -47,10 +37,19 @@ void keepingShownText(QComboBox& box, Change change)
     showText(box, text, cursorPosition);
 }
 
-void showInitialText(QComboBox& box, std::string_view initialText)
+void insertEntry(QComboBox& box, const rules::ListEdit& edit)
 {
-    const QString text = toQString(initialText);
-    showText(box, text, static_cast<int>(text.size()));
+    const int countBefore = box.count();
+    keepingShownText(box,
+                     [&] { box.insertItem(static_cast<int>(edit.index), toQString(edit.entry)); });
+    if (box.count() != countBefore + 1) {
+        throw std::runtime_error(std::string(rules::InsertFailedMessage));
+    }
+}
+
+void removeEntry(QComboBox& box, const rules::ListEdit& edit)
+{
+    keepingShownText(box, [&] { box.removeItem(static_cast<int>(edit.index)); });
 }
 
 }  // namespace
@@ -69,44 +68,33 @@ void makeSelector(QComboBox& box)
                      [&box] { selectShownEntry(box); });
 }
 
-void fillSorted(QComboBox& box, std::span<const std::string_view> entries,
-                std::string_view initialText)
+void fill(QComboBox& box, const rules::SelectorRules& selector)
 {
-    for (const std::string_view entry : entries) {
-        insertSorted(box, entry);
-    }
-    showInitialText(box, initialText);
-}
-
-void fillUnsorted(QComboBox& box, std::span<const std::string_view> entries,
-                  std::string_view initialText)
-{
-    for (const std::string_view entry : entries) {
+    for (const std::string& entry : rules::initialEntries(selector)) {
         box.addItem(toQString(entry));
     }
-    showInitialText(box, initialText);
+    const QString text = toQString(selector.initialText);
+    showText(box, text, static_cast<int>(text.size()));
 }
 
-void insertSorted(QComboBox& box, std::string_view entry)
+rules::EntryList entries(const QComboBox& box)
 {
-    const QString item = toQString(entry);
-    if (findEntry(box, item) >= 0) {
-        return;
+    rules::EntryList list;
+    for (int i = 0; i < box.count(); ++i) {
+        list.push_back(box.itemText(i).toStdString());
     }
-    const int countBefore = box.count();
-    keepingShownText(box, [&] { box.insertItem(sortedPosition(box, entry), item); });
-    if (box.count() != countBefore + 1) {
-        throw std::runtime_error(InsertFailedMessage);
-    }
+    return list;
 }
 
-void removeEntry(QComboBox& box, std::string_view entry)
+void applyEdits(QComboBox& box, std::span<const rules::ListEdit> edits)
 {
-    const int index = findEntry(box, toQString(entry));
-    if (index < 0) {
-        return;
+    for (const rules::ListEdit& edit : edits) {
+        if (edit.kind == rules::ListEdit::Kind::Insert) {
+            insertEntry(box, edit);
+        } else {
+            removeEntry(box, edit);
+        }
     }
-    keepingShownText(box, [&] { box.removeItem(index); });
 }
 
 void selectShownEntry(QComboBox& box)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "window_rules/window_rules.h"
+
 #include <QString>
 
 #include <span>
@@ -9,8 +11,6 @@ class QComboBox;
 
 namespace qor::ui {
 
-inline constexpr const char* InsertFailedMessage = "Unable to insert a line";
-
 QString toQString(std::string_view text);
 
 // An editable drop-down whose typed text is never completed, corrected or
@@ -18,21 +18,16 @@ QString toQString(std::string_view text);
 // text is one of the entries.
 void makeSelector(QComboBox& box);
 
-// Fills the list in collation order and shows initialText.
-void fillSorted(QComboBox& box, std::span<const std::string_view> entries,
-                std::string_view initialText);
+// Fills the list with the selector's entries and shows its initial text.
+void fill(QComboBox& box, const rules::SelectorRules& selector);
 
-// Fills the list in the given order and shows initialText.
-void fillUnsorted(QComboBox& box, std::span<const std::string_view> entries,
-                  std::string_view initialText);
+// The list's texts, in displayed order.
+rules::EntryList entries(const QComboBox& box);
 
-// Adds the entry at its collation place unless it is listed already.
-// The shown text stays as it was. Throws std::runtime_error on failure.
-void insertSorted(QComboBox& box, std::string_view entry);
-
-// Removes the entry if listed; the shown text stays as it was, even when
-// the entry removed was the current one.
-void removeEntry(QComboBox& box, std::string_view entry);
+// Makes the changes to the list in order. The shown text stays as it was, even
+// when an entry removed was the current one. Throws std::runtime_error when an
+// entry cannot be inserted.
+void applyEdits(QComboBox& box, std::span<const rules::ListEdit> edits);
 
 // Makes the entry equal to the shown text, if there is one, the current one.
 void selectShownEntry(QComboBox& box);

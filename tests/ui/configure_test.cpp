@@ -1,5 +1,6 @@
 #include "ui/Unit2.h"
 #include "ui/application.h"
+#include "ui/selector.h"
 #include "window_fixture.h"
 
 #include <QDir>
@@ -262,7 +263,7 @@ TEST_F(ConfigureTest, OpenDialogStartsInThePreferredFolderOnlyWhereItIsOne)
     const QString missing = QDir(existing).filePath("missing");
     const QString file = makeFile("QOR.BAT");
     const QString cases[][2] = {
-        {existing, existing},        {QString::fromLatin1(PreferredDirectory), QDir::homePath()},
+        {existing, existing},        {toQString(rules::PreferredDirectory), QDir::homePath()},
         {missing, QDir::homePath()}, {file, QDir::homePath()},
         {".", QDir::homePath()},
     };

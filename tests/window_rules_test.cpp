@@ -1,0 +1,317 @@
+#include "window_rules/window_rules.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qor::rules {
+
+void PrintTo(const ListEdit& edit, std::ostream* out)
+{
+    *out << (edit.kind == ListEdit::Kind::Insert ? "insert \"" : "remove \"") << edit.entry
+         << "\" at " << edit.index;
+}
+
+namespace {
+
+using Kind = ListEdit::Kind;
+
+const EntryList BasePlayers{"AV-8B Harrier II",   "F/A-18C Hornet", "F-14B Tomcat",
+                            "F-22A Lightning II", "Rafale C",       "Su-27 Flanker",
+                            "X-29 FSW",           "X-31 EFM",       "X-32 ASTOVL",
+                            "YAK-141 Freestyle"};
+const EntryList ExpandedPlayers{
+    "AV-8B Harrier II",   "EF2000",   "F/A-18C Hornet", "F-14B Tomcat",     "F-16C Falcon",
+    "F-22A Lightning II", "Rafale C", "SAAB Gripen",    "Su-27 Flanker",    "Su-35 Super Flanker",
+    "X-29 FSW",           "X-31 EFM", "X-32 ASTOVL",    "YAK-141 Freestyle"};
+const EntryList BaseMaps{"Egypt", "France", "Vladivostok"};
+const EntryList ExpandedMaps{"Baltics", "Egypt", "France", "Vladivostok"};
+
+struct SelectorCase {
+    const SelectorRules& selector;
+    std::string_view controlName;
+    EntryList entries;
+    std::string_view initialText;
+    bool sorted;
+};
+
+TEST(WindowRules, SelectorsStartWithTheirListsAndTexts)
+{
+    const SelectorCase cases[] = {
+        {PlayerSelector, "Player", BasePlayers, "F-22A Lightning II", true},
+        {MapSelector, "Map", BaseMaps, "Egypt", true},
+        {WeatherSelector, "Weather", {"Clear", "Cloudy", "Foggy"}, "Clear", true},
+        {TimeOfDaySelector, "Tod", {"Dawn", "Dusk", "Night", "Midday"}, "Day", false},
+    };
+    for (const SelectorCase& expected : cases) {
+        SCOPED_TRACE(expected.controlName);
+        EXPECT_EQ(expected.selector.controlName, expected.controlName);
+        EXPECT_EQ(initialEntries(expected.selector), expected.entries);
+        EXPECT_EQ(expected.selector.initialText, expected.initialText);
+        EXPECT_EQ(expected.selector.sorted, expected.sorted);
+    }
+}
+
+struct InsertCase {
+    EntryList list;
+    std::string_view entry;
+    std::size_t index;
+};
+
+TEST(WindowRules, SortedInsertIndexFollowsTheCollation)
+{
+    const InsertCase cases[] = {
+        {{}, "Baltics", 0},
+        {BaseMaps, "Baltics", 0},
+        {BaseMaps, "Zagreb", 3},
+        {BaseMaps, "Germany", 2},
+        {BaseMaps, "egypt", 1},  // letter case ties break by the bytes: after "Egypt"
+        {BaseMaps, "EGYPT", 0},  // and before it
+        {BaseMaps, "Egypt", 1},  // an equal entry goes after
+        {BasePlayers, "EF2000", 1},
+        {BasePlayers, "F-16C Falcon", 3},  // after "F-14B Tomcat": the hyphen is ignored
+        {BasePlayers, "F/A-18C Hornet", 2},
+        {BasePlayers, "Su-35 Super Flanker", 6},
+        {BasePlayers, "SAAB Gripen", 5},
+    };
+    for (const InsertCase& test : cases) {
+        SCOPED_TRACE(test.entry);
+        EXPECT_EQ(sortedInsertIndex(test.list, test.entry), test.index);
+    }
+}
+
+TEST(WindowRules, TheShownTextPicksTheEntryEqualToIt)
+{
+    const struct {
+        std::string_view text;
+        std::optional<std::size_t> entry;
+    } cases[] = {
+        {"Egypt", 0},
+        {"Vladivostok", 2},
+        {"egypt", std::nullopt},
+        {"Egypt ", std::nullopt},
+        {"", std::nullopt},
+        {"Baltics", std::nullopt},
+    };
+    for (const auto& [text, entry] : cases) {
+        EXPECT_EQ(entryShowing(BaseMaps, text), entry) << text;
+    }
+}
+
+struct ToggleCase {
+    const char* name;
+    const SelectorRules& selector;
+    EntryList current;
+    bool checked;
+    std::vector<ListEdit> edits;
+};
+
+TEST(WindowRules, TheToggleInsertsAndRemovesTheExpansionInPlace)
+{
+    const ToggleCase cases[] = {
+        {"map checked", MapSelector, BaseMaps, true, {{Kind::Insert, 0, "Baltics"}}},
+        {"map cleared", MapSelector, ExpandedMaps, false, {{Kind::Remove, 0, "Baltics"}}},
+        {"map checked again", MapSelector, ExpandedMaps, true, {}},
+        {"map cleared again", MapSelector, BaseMaps, false, {}},
+        {"players checked",
+         PlayerSelector,
+         BasePlayers,
+         true,
+         {{Kind::Insert, 1, "EF2000"},
+          {Kind::Insert, 4, "F-16C Falcon"},
+          {Kind::Insert, 7, "SAAB Gripen"},
+          {Kind::Insert, 9, "Su-35 Super Flanker"}}},
+        {"players cleared",
+         PlayerSelector,
+         ExpandedPlayers,
+         false,
+         {{Kind::Remove, 1, "EF2000"},
+          {Kind::Remove, 3, "F-16C Falcon"},
+          {Kind::Remove, 5, "SAAB Gripen"},
+          {Kind::Remove, 6, "Su-35 Super Flanker"}}},
+        {"players checked, one listed already",
+         PlayerSelector,
+         {"Rafale C", "SAAB Gripen", "Su-27 Flanker"},
+         true,
+         {{Kind::Insert, 0, "EF2000"},
+          {Kind::Insert, 1, "F-16C Falcon"},
+          {Kind::Insert, 5, "Su-35 Super Flanker"}}},
+        {"players cleared, one listed",
+         PlayerSelector,
+         {"Rafale C", "SAAB Gripen", "Su-27 Flanker"},
+         false,
+         {{Kind::Remove, 1, "SAAB Gripen"}}},
+        {"weather checked", WeatherSelector, {"Clear", "Cloudy", "Foggy"}, true, {}},
+        {"time of day checked", TimeOfDaySelector, {"Dawn", "Dusk"}, true, {}},
+    };
+    for (const ToggleCase& test : cases) {
+        SCOPED_TRACE(test.name);
+        EXPECT_EQ(expansionEdits(test.selector, test.current, test.checked), test.edits);
+    }
+}
+
+TEST(WindowRules, TheToggleChangesTheMapsThenThePlayers)
+{
+    ASSERT_EQ(ExpansionSelectors.size(), 2u);
+    EXPECT_EQ(ExpansionSelectors[0], &MapSelector);
+    EXPECT_EQ(ExpansionSelectors[1], &PlayerSelector);
+}
+
+TEST(WindowRules, TogglingAnyNumberOfTimesGivesTheBaseOrTheExpandedList)
+{
+    EntryList players = initialEntries(PlayerSelector);
+    EntryList maps = initialEntries(MapSelector);
+    for (int click = 1; click <= 25; ++click) {
+        const bool checked = click % 2 == 1;
+        applyEdits(players, expansionEdits(PlayerSelector, players, checked));
+        applyEdits(maps, expansionEdits(MapSelector, maps, checked));
+        ASSERT_EQ(players, checked ? ExpandedPlayers : BasePlayers) << click;
+        ASSERT_EQ(maps, checked ? ExpandedMaps : BaseMaps) << click;
+    }
+}
+
+TEST(WindowRules, AppliedEditsInsertAndRemoveAtTheirIndexInTurn)
+{
+    EntryList list{"a", "c"};
+    const ListEdit edits[] = {{Kind::Insert, 1, "b"},
+                              {Kind::Insert, 3, "d"},
+                              {Kind::Remove, 0, "a"},
+                              {Kind::Remove, 1, "c"}};
+    applyEdits(list, edits);
+    EXPECT_EQ(list, (EntryList{"b", "d"}));
+}
+
+TEST(WindowRules, SkillCaptionNamesEveryPositionAndNoOther)
+{
+    const struct {
+        int position;
+        std::optional<std::string_view> caption;
+    } cases[] = {
+        {-1, std::nullopt}, {0, "Easy"},        {1, "Medium"},     {2, "Hard"},
+        {3, "Expert"},      {4, "Impossilbe?"}, {5, std::nullopt},
+    };
+    for (const auto& [position, caption] : cases) {
+        EXPECT_EQ(skillCaption(position), caption) << position;
+    }
+}
+
+struct SettingsCase {
+    const char* name;
+    ControlState controls;
+    MissionSettings expected;
+};
+
+void expectSameSettings(const MissionSettings& actual, const MissionSettings& expected)
+{
+    EXPECT_EQ(actual.aircraftText, expected.aircraftText);
+    EXPECT_EQ(actual.theatreText, expected.theatreText);
+    EXPECT_EQ(actual.weatherText, expected.weatherText);
+    EXPECT_EQ(actual.skill, expected.skill);
+    EXPECT_EQ(actual.gunsOnly, expected.gunsOnly);
+    EXPECT_EQ(actual.wingman, expected.wingman);
+}
+
+TEST(WindowRules, GenerationReadsTheTextsTheTrackBarAndOnlyCheckedBoxes)
+{
+    using enum CheckState;
+    const SettingsCase cases[] = {
+        {"initial",
+         {"F-22A Lightning II", "Egypt", "Clear", 0, Unchecked, Unchecked},
+         {"F-22A Lightning II", "Egypt", "Clear", 0, false, false}},
+        {"typed texts kept as typed",
+         {"rafale c", "Baltics", "Hail", 1, Unchecked, Unchecked},
+         {"rafale c", "Baltics", "Hail", 1, false, false}},
+        {"guns only",
+         {"Su-27 Flanker", "Vladivostok", "Foggy", 4, Checked, Unchecked},
+         {"Su-27 Flanker", "Vladivostok", "Foggy", 4, true, false}},
+        {"wingman",
+         {"X-29 FSW", "France", "Cloudy", 3, Unchecked, Checked},
+         {"X-29 FSW", "France", "Cloudy", 3, false, true}},
+        {"greyed counts as not checked",
+         {"X-29 FSW", "Egypt", "Clear", 2, Greyed, Greyed},
+         {"X-29 FSW", "Egypt", "Clear", 2, false, false}},
+        {"empty texts", {"", "", "", 0, Checked, Checked}, {"", "", "", 0, true, true}},
+    };
+    for (const SettingsCase& test : cases) {
+        SCOPED_TRACE(test.name);
+        expectSameSettings(settingsFrom(test.controls), test.expected);
+    }
+}
+
+TEST(WindowRules, ToolTipNamesTheSeedAndTheCommandOnTwoLines)
+{
+    MissionSettings settings;
+    EXPECT_EQ(progressToolTip(settings, 7),
+              "Seed 7. To write this vaskel.m again:\nqor-mission --seed 7");
+    settings.aircraftText = "Rafale C";
+    settings.skill = 3;
+    settings.gunsOnly = true;
+    EXPECT_EQ(progressToolTip(settings, 43200000),
+              "Seed 43200000. To write this vaskel.m again:\n"
+              "qor-mission --aircraft 'Rafale C' --skill 3 --guns-only --seed 43200000");
+}
+
+TEST(WindowRules, ErrorTextIsTheMessageAndAFullStop)
+{
+    const struct {
+        std::string_view message;
+        std::string_view text;
+    } cases[] = {
+        {"Cannot create file vaskel.m", "Cannot create file vaskel.m."},
+        {"Unable to insert a line", "Unable to insert a line."},
+        {"Ends with one.", "Ends with one.."},
+        {"", "."},
+    };
+    for (const auto& [message, text] : cases) {
+        EXPECT_EQ(errorText(message), text) << message;
+    }
+    EXPECT_EQ(InsertFailedMessage, "Unable to insert a line");
+    EXPECT_EQ(UnexpectedErrorMessage, "Unexpected error");
+    EXPECT_EQ(ApplicationTitle, "QOR Random Mission Generator");
+}
+
+struct PathCase {
+    std::string_view fileName;
+    std::string_view directory;
+};
+
+const PathCase PathCases[] = {
+    {"D:\\GAMES\\QOR\\QOR.BAT", "D:\\GAMES\\QOR\\"},
+    {"/home/pilot/qor/QOR.BAT", "/home/pilot/qor/"},
+    {"D:QOR.BAT", "D:"},
+    {"C:\\games/qor/QOR.BAT", "C:\\games/qor/"},
+    {"/games/qor\\QOR.BAT", "/games/qor\\"},
+    {"/games/q:or/QOR.BAT", "/games/q:or/"},
+    {"D:\\GAMES\\Q:OR.BAT", "D:\\GAMES\\Q:"},
+    {"/QOR.BAT", "/"},
+    {"D:\\GAMES\\QOR\\", "D:\\GAMES\\QOR\\"},
+    {"qor.bat", ""},
+    {"", ""},
+};
+
+TEST(WindowRules, DirectoryPartEndsAtTheLastSeparator)
+{
+    for (const PathCase& test : PathCases) {
+        EXPECT_EQ(directoryPart(test.fileName), test.directory) << test.fileName;
+        const std::wstring wide(test.fileName.begin(), test.fileName.end());
+        const std::wstring wideDirectory(test.directory.begin(), test.directory.end());
+        EXPECT_EQ(directoryPart(std::wstring_view(wide)), wideDirectory) << test.fileName;
+    }
+    EXPECT_EQ(directoryPart(std::wstring_view(L"C:\\Jeux\\\u00c9t\u00e9\\QOR.BAT")),
+              L"C:\\Jeux\\\u00c9t\u00e9\\");
+}
+
+TEST(WindowRules, TheLauncherDialogLooksForQorBatFromC)
+{
+    EXPECT_EQ(LauncherFilterDescription, "QOR Executeable (QOR.BAT)");
+    EXPECT_EQ(LauncherFilterPattern, "qor.bat");
+    EXPECT_EQ(LauncherFileName, "qor.bat");
+    EXPECT_EQ(PreferredDirectory, "c:\\");
+}
+
+}  // namespace
+}  // namespace qor::rules

@@ -1,0 +1,127 @@
+#include "window_rules/window_rules.h"
+
+#include "mission/catalogue.h"
+#include "mission/collation.h"
+#include "mission/reproduction.h"
+
+#include <algorithm>
+
+namespace qor::rules {
+
+const SelectorRules PlayerSelector{"Player", PlayerBaseList, PlayerExpansionEntries,
+                                   InitialPlayerText, true};
+const SelectorRules MapSelector{"Map", TheatreBaseList, TheatreExpansionEntries, InitialTheatreText,
+                                true};
+const SelectorRules WeatherSelector{"Weather", WeatherList, {}, InitialWeatherText, true};
+const SelectorRules TimeOfDaySelector{"Tod", TimeOfDayList, {}, InitialTimeOfDayText, false};
+
+const std::array<const SelectorRules*, 2> ExpansionSelectors{&MapSelector, &PlayerSelector};
+
+namespace {
+
+bool isListed(std::span<const std::string> list, std::string_view entry)
+{
+    return entryShowing(list, entry).has_value();
+}
+
+std::size_t indexOf(std::span<const std::string> list, std::string_view entry)
+{
+    return static_cast<std::size_t>(std::ranges::find(list, entry) - list.begin());
+}
+
+// npos + 1 is 0: no separator gives the empty text.
+template <typename Char>
+std::basic_string_view<Char> directoryPartOf(std::basic_string_view<Char> fileName)
+{
+    static constexpr Char separators[] = {Char('\\'), Char(':'), Char('/'), Char(0)};
+    return fileName.substr(0, fileName.find_last_of(separators) + 1);
+}
+
+}  // namespace
+
+EntryList initialEntries(const SelectorRules& selector)
+{
+    EntryList list;
+    for (const std::string_view entry : selector.baseEntries) {
+        const std::size_t at = selector.sorted ? sortedInsertIndex(list, entry) : list.size();
+        list.insert(list.begin() + static_cast<std::ptrdiff_t>(at), std::string(entry));
+    }
+    return list;
+}
+
+std::size_t sortedInsertIndex(std::span<const std::string> list, std::string_view entry)
+{
+    std::size_t index = list.size();
+    while (index > 0 && collatesBefore(entry, list[index - 1])) {
+        --index;
+    }
+    return index;
+}
+
+std::optional<std::size_t> entryShowing(std::span<const std::string> list, std::string_view text)
+{
+    const std::size_t index = indexOf(list, text);
+    if (index == list.size()) return std::nullopt;
+    return index;
+}
+
+std::vector<ListEdit> expansionEdits(const SelectorRules& selector,
+                                     std::span<const std::string> current, bool checked)
+{
+    EntryList list(current.begin(), current.end());
+    std::vector<ListEdit> edits;
+    for (const std::string_view entry : selector.expansionEntries) {
+        if (checked == isListed(list, entry)) continue;
+        if (checked) {
+            const std::size_t at = selector.sorted ? sortedInsertIndex(list, entry) : list.size();
+            edits.push_back({ListEdit::Kind::Insert, at, std::string(entry)});
+        } else {
+            edits.push_back({ListEdit::Kind::Remove, indexOf(list, entry), std::string(entry)});
+        }
+        applyEdits(list, std::span(edits).last(1));
+    }
+    return edits;
+}
+
+void applyEdits(EntryList& list, std::span<const ListEdit> edits)
+{
+    for (const ListEdit& edit : edits) {
+        const auto at = list.begin() + static_cast<std::ptrdiff_t>(edit.index);
+        if (edit.kind == ListEdit::Kind::Insert) {
+            list.insert(at, edit.entry);
+        } else {
+            list.erase(at);
+        }
+    }
+}
+
+std::optional<std::string_view> skillCaption(int position)
+{
+    if (position < MinSkill || position > MaxSkill) return std::nullopt;
+    return skillName(position);
+}
+
+MissionSettings settingsFrom(const ControlState& controls)
+{
+    MissionSettings settings;
+    settings.aircraftText = controls.playerText;
+    settings.theatreText = controls.mapText;
+    settings.weatherText = controls.weatherText;
+    settings.skill = controls.skillPosition;
+    settings.gunsOnly = controls.guns == CheckState::Checked;
+    settings.wingman = controls.wingman == CheckState::Checked;
+    return settings;
+}
+
+std::string progressToolTip(const MissionSettings& settings, std::uint32_t seed)
+{
+    return reproductionNote(settings, seed);
+}
+
+std::string errorText(std::string_view message) { return std::string(message) + '.'; }
+
+std::string_view directoryPart(std::string_view fileName) { return directoryPartOf(fileName); }
+
+std::wstring_view directoryPart(std::wstring_view fileName) { return directoryPartOf(fileName); }
+
+}  // namespace qor::rules

@@ -1,0 +1,128 @@
+#pragma once
+
+#include "mission/mission_writer.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// What the windows do beyond binding their controls, free of any toolkit, so
+// that every window behaves alike. A window reads its controls into the plain
+// values here, and applies what comes back to its controls.
+namespace qor::rules {
+
+// The title of the application: the caption of every error box.
+inline constexpr std::string_view ApplicationTitle = "QOR Random Mission Generator";
+
+// --- Selectors -------------------------------------------------------------
+
+// A selector's list as its texts, in displayed order.
+using EntryList = std::vector<std::string>;
+
+struct SelectorRules {
+    std::string_view controlName;  // "Player", "Map", "Weather" or "Tod"
+    std::span<const std::string_view> baseEntries;
+    std::span<const std::string_view> expansionEntries;  // added while NATO is checked
+    std::string_view initialText;
+    bool sorted;  // entries take their collation place; otherwise listed in order
+};
+
+extern const SelectorRules PlayerSelector;
+extern const SelectorRules MapSelector;
+extern const SelectorRules WeatherSelector;
+extern const SelectorRules TimeOfDaySelector;
+
+// The list a selector starts with, in displayed order.
+EntryList initialEntries(const SelectorRules& selector);
+
+// Where entry goes in a sorted list: after every entry that does not collate
+// after it.
+std::size_t sortedInsertIndex(std::span<const std::string> list, std::string_view entry);
+
+// The entry equal to the shown text (exactly, letter case included), which is
+// then the current entry; nullopt when the text is no entry.
+std::optional<std::size_t> entryShowing(std::span<const std::string> list, std::string_view text);
+
+// One change to a list. index is the place in the list as it stands when the
+// change is made, after the changes before it.
+struct ListEdit {
+    enum class Kind { Insert, Remove };
+    Kind kind;
+    std::size_t index;
+    std::string entry;
+    friend bool operator==(const ListEdit&, const ListEdit&) = default;
+};
+
+// The changes that make the expansion toggle's effect on one selector: with
+// the box checked, each expansion entry not yet listed is inserted at its
+// place; clear, each that is listed is removed. A window applies them in
+// order and keeps its shown text throughout; an entry that cannot be inserted
+// is reported with InsertFailedMessage, the entries inserted before it stay.
+std::vector<ListEdit> expansionEdits(const SelectorRules& selector,
+                                     std::span<const std::string> current, bool checked);
+
+// The selectors the toggle changes, in the order it changes them.
+extern const std::array<const SelectorRules*, 2> ExpansionSelectors;
+
+// Applies the changes to a list of texts, as a window applies them to its
+// control.
+void applyEdits(EntryList& list, std::span<const ListEdit> edits);
+
+inline constexpr std::string_view InsertFailedMessage = "Unable to insert a line";
+
+// --- Skill caption ---------------------------------------------------------
+
+// The caption for a track bar position; nullopt outside the skill range,
+// where the caption stays as it was.
+std::optional<std::string_view> skillCaption(int position);
+
+// --- Generation ------------------------------------------------------------
+
+enum class CheckState { Unchecked, Checked, Greyed };
+
+// What the window's controls hold when Generate is pressed. The texts are
+// the selectors' edit texts, in the bytes the core compares.
+struct ControlState {
+    std::string playerText;
+    std::string mapText;
+    std::string weatherText;
+    int skillPosition = 0;
+    CheckState guns = CheckState::Unchecked;
+    CheckState wingman = CheckState::Unchecked;
+};
+
+// The settings a mission is generated with. Only a checked box counts: a
+// greyed one counts as clear.
+MissionSettings settingsFrom(const ControlState& controls);
+
+// The progress bar's tooltip after a mission was written with the seed: the
+// seed and the command line that writes the same file again, on two lines.
+std::string progressToolTip(const MissionSettings& settings, std::uint32_t seed);
+
+// --- Errors ----------------------------------------------------------------
+
+// The message of an error that carries none of its own.
+inline constexpr std::string_view UnexpectedErrorMessage = "Unexpected error";
+
+// The text of the error box: the error's message and a full stop.
+std::string errorText(std::string_view message);
+
+// --- Configure dialog ------------------------------------------------------
+
+inline constexpr std::string_view LauncherFilterDescription = "QOR Executeable (QOR.BAT)";
+inline constexpr std::string_view LauncherFilterPattern = "qor.bat";
+inline constexpr std::string_view LauncherFileName = "qor.bat";  // the dialog's first file name
+inline constexpr std::string_view PreferredDirectory = "c:\\";
+
+// The directory part of a file name: the text up to and including its last
+// "\", ":" or "/"; empty when it has none. In UTF-8 or UTF-16 those units
+// stand only for themselves.
+std::string_view directoryPart(std::string_view fileName);
+std::wstring_view directoryPart(std::wstring_view fileName);
+
+}  // namespace qor::rules
