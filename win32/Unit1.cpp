@@ -1,13 +1,15 @@
 #include "win32/Unit1.h"
 
-#include "mission/reproduction.h"
 #include "win32/Unit2.h"
 #include "win32/ansi_text.h"
 #include "win32/selector.h"
+#include "window_rules/window_rules.h"
 
 #include <commctrl.h>
 
+#include <array>
 #include <new>
+#include <optional>
 #include <string>
 
 namespace {
@@ -20,11 +22,22 @@ constexpr int SkillPageSize = 2;
 constexpr int TooltipWidth = 600;
 constexpr int IconResource = 1;
 
-constexpr std::string_view SelectorNames[] = {"Player", "Map", "Weather", "Tod"};
+constexpr std::array Selectors{&qor::rules::PlayerSelector, &qor::rules::MapSelector,
+                               &qor::rules::WeatherSelector, &qor::rules::TimeOfDaySelector};
 
 std::uint32_t clockSeed() { return qor::RandomSource().seedFromClock(); }
 
-bool isChecked(HWND box) { return ::SendMessageW(box, BM_GETCHECK, 0, 0) == BST_CHECKED; }
+qor::rules::CheckState checkState(HWND box)
+{
+    switch (::SendMessageW(box, BM_GETCHECK, 0, 0)) {
+        case BST_CHECKED:
+            return qor::rules::CheckState::Checked;
+        case BST_INDETERMINATE:
+            return qor::rules::CheckState::Greyed;
+        default:
+            return qor::rules::CheckState::Unchecked;
+    }
+}
 
 // Line breaks as the tooltip draws them.
 std::wstring tooltipLines(const std::wstring& text)
@@ -72,15 +85,10 @@ void TForm1::setErrorPresenter(qor::win32::ErrorPresenter presenter)
 
 void TForm1::setUpSelectors()
 {
-    using qor::win32::ListOrder;
-    qor::win32::fillSelector(control("Player"), qor::PlayerBaseList, ListOrder::Sorted,
-                             qor::InitialPlayerText);
-    qor::win32::fillSelector(control("Map"), qor::TheatreBaseList, ListOrder::Sorted,
-                             qor::InitialTheatreText);
-    qor::win32::fillSelector(control("Weather"), qor::WeatherList, ListOrder::Sorted,
-                             qor::InitialWeatherText);
-    qor::win32::fillSelector(control("Tod"), qor::TimeOfDayList, ListOrder::AsGiven,
-                             qor::InitialTimeOfDayText);
+    for (const qor::rules::SelectorRules* selector : Selectors) {
+        qor::win32::fillSelector(control(selector->controlName), *selector);
+    }
+    ::SendMessageW(control("Mtype1"), BM_SETCHECK, BST_CHECKED, 0);
 }
 
 void TForm1::setUpSkill()
@@ -161,9 +169,29 @@ bool TForm1::onCommand(int id, int code)
         if (id == controlId("Config")) run(&TForm1::ConfigClick);
         return true;
     }
+    if (code == CBN_DROPDOWN) {
+        textBeforeDrop = windowText(::GetDlgItem(handle(), id));
+        dropCancelled = false;
+        return true;
+    }
+    if (code == CBN_SELENDCANCEL) {
+        dropCancelled = true;
+        return true;
+    }
+    // Closing the list without a choice keeps what was typed.
+    if (code == CBN_CLOSEUP) {
+        HWND selector = ::GetDlgItem(handle(), id);
+        if (dropCancelled && windowText(selector) != textBeforeDrop) {
+            ::SetWindowTextW(selector, textBeforeDrop.c_str());
+        }
+        qor::win32::selectShownEntry(selector);
+        return true;
+    }
     if (code == CBN_EDITCHANGE) {
-        for (const std::string_view name : SelectorNames) {
-            if (id == controlId(name)) qor::win32::selectShownEntry(control(name));
+        for (const qor::rules::SelectorRules* selector : Selectors) {
+            if (id == controlId(selector->controlName)) {
+                qor::win32::selectShownEntry(control(selector->controlName));
+            }
         }
         return true;
     }
@@ -179,11 +207,11 @@ void TForm1::run(void (TForm1::*handler)())
     } catch (const std::exception& error) {
         showError(error.what());
     } catch (...) {
-        showError("Unexpected error");
+        showError(qor::rules::UnexpectedErrorMessage);
     }
 }
 
-void TForm1::showError(const char* message)
+void TForm1::showError(std::string_view message)
 {
     try {
         presentError(qor::win32::errorBoxText(message).c_str());
@@ -195,14 +223,14 @@ void TForm1::showError(const char* message)
 qor::MissionSettings TForm1::settingsFromControls() const
 {
     using qor::win32::toAnsi;
-    qor::MissionSettings settings;
-    settings.aircraftText = toAnsi(windowText(control("Player")));
-    settings.theatreText = toAnsi(windowText(control("Map")));
-    settings.weatherText = toAnsi(windowText(control("Weather")));
-    settings.skill = static_cast<int>(::SendMessageW(control("Skill"), TBM_GETPOS, 0, 0));
-    settings.gunsOnly = isChecked(control("Guns"));
-    settings.wingman = isChecked(control("Wingman"));
-    return settings;
+    qor::rules::ControlState state;
+    state.playerText = toAnsi(windowText(control("Player")));
+    state.mapText = toAnsi(windowText(control("Map")));
+    state.weatherText = toAnsi(windowText(control("Weather")));
+    state.skillPosition = skillPosition();
+    state.guns = checkState(control("Guns"));
+    state.wingman = checkState(control("Wingman"));
+    return qor::rules::settingsFrom(state);
 }
 
 void TForm1::setProgressTooltip(const std::wstring& text)
@@ -223,27 +251,31 @@ void TForm1::GenerateClick()
         ::SendMessageW(progress, PBM_SETPOS, WPARAM(percent), 0);
         ::UpdateWindow(progress);
     });
-    setProgressTooltip(tooltipLines(qor::win32::fromAnsi(qor::reproductionNote(settings, seed))));
+    setProgressTooltip(
+        tooltipLines(qor::win32::fromAnsi(qor::rules::progressToolTip(settings, seed))));
 }
 
 void TForm1::NATOClick()
 {
-    const auto change =
-        isChecked(control("NATO")) ? qor::win32::insertSorted : qor::win32::removeEntry;
-    for (const std::string_view theatre : qor::TheatreExpansionEntries) {
-        change(control("Map"), theatre);
-    }
-    for (const std::string_view aircraft : qor::PlayerExpansionEntries) {
-        change(control("Player"), aircraft);
+    const bool checked = checkState(control("NATO")) == qor::rules::CheckState::Checked;
+    for (const qor::rules::SelectorRules* selector : qor::rules::ExpansionSelectors) {
+        HWND box = control(selector->controlName);
+        qor::win32::applyEdits(
+            box, qor::rules::expansionEdits(*selector, qor::win32::selectorEntries(box), checked));
     }
 }
 
 void TForm1::SkillChange()
 {
-    const auto position = static_cast<int>(::SendMessageW(control("Skill"), TBM_GETPOS, 0, 0));
-    if (position < qor::MinSkill || position > qor::MaxSkill) return;
-    ::SetWindowTextW(control("Label3"), qor::win32::widen(qor::skillName(position)).c_str());
+    const std::optional<std::string_view> caption = qor::rules::skillCaption(skillPosition());
+    if (!caption) return;
+    ::SetWindowTextW(control("Label3"), qor::win32::widen(*caption).c_str());
     window.fitLabelToText("Label3");
+}
+
+int TForm1::skillPosition() const
+{
+    return static_cast<int>(::SendMessageW(control("Skill"), TBM_GETPOS, 0, 0));
 }
 
 void TForm1::QuitClick() { ::DestroyWindow(handle()); }

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
 
 class TConfigure;
@@ -49,16 +50,19 @@ private:
     bool onMessage(UINT message, WPARAM wParam, LPARAM lParam, INT_PTR& result);
     bool onCommand(int id, int code);
     void run(void (TForm1::*handler)());
-    void showError(const char* message);
+    void showError(std::string_view message);
     void setUpSelectors();
     void setUpSkill();
     void setUpProgress();
     void setIcon(UINT dpi);
     qor::MissionSettings settingsFromControls() const;
+    int skillPosition() const;
     void setProgressTooltip(const std::wstring& text);
 
     qor::win32::DialogWindow window;
     HWND tooltip = nullptr;
+    std::wstring textBeforeDrop;
+    bool dropCancelled = false;
     SeedSource nextSeed;
     qor::win32::ErrorPresenter presentError;
     std::unique_ptr<TConfigure> Configure;

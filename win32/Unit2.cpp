@@ -1,6 +1,7 @@
 #include "win32/Unit2.h"
 
-#include "win32/selector.h"
+#include "win32/ansi_text.h"
+#include "window_rules/window_rules.h"
 
 #include <commdlg.h>
 
@@ -11,28 +12,31 @@ namespace {
 constexpr DWORD ConfigureStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
 constexpr std::size_t FileNameRoom = 32768;
 
-// The directory part of a file name: up to and including its last "\", "/" or
-// ":", or nothing.
-std::wstring directoryPart(const std::wstring& fileName)
+// One filter: its description and its pattern, each ended by a NUL, then a NUL.
+std::wstring launcherFilter()
 {
-    const std::size_t separator = fileName.find_last_of(L"\\/:");
-    return separator == std::wstring::npos ? std::wstring() : fileName.substr(0, separator + 1);
+    using qor::win32::widen;
+    return widen(qor::rules::LauncherFilterDescription) + L'\0' +
+           widen(qor::rules::LauncherFilterPattern) + L'\0';
 }
 
 }  // namespace
 
 bool runLauncherDialog(HWND owner, std::wstring& fileName)
 {
+    using qor::win32::widen;
     std::vector<wchar_t> chosen(FileNameRoom, L'\0');
     fileName.copy(chosen.data(), std::min(fileName.size(), FileNameRoom - 1));
     OPENFILENAMEW dialog{};
     dialog.lStructSize = sizeof(dialog);
     dialog.hwndOwner = owner;
-    dialog.lpstrFilter = L"QOR Executeable (QOR.BAT)\0qor.bat\0";
+    const std::wstring filter = launcherFilter();
+    dialog.lpstrFilter = filter.c_str();
     dialog.nFilterIndex = 1;
     dialog.lpstrFile = chosen.data();
     dialog.nMaxFile = DWORD(chosen.size());
-    dialog.lpstrInitialDir = L"c:\\";
+    const std::wstring initialDirectory = widen(qor::rules::PreferredDirectory);
+    dialog.lpstrInitialDir = initialDirectory.c_str();
     dialog.Flags = LauncherDialogOptions;
     if (!::GetOpenFileNameW(&dialog)) return false;
     fileName = chosen.data();
@@ -40,7 +44,9 @@ bool runLauncherDialog(HWND owner, std::wstring& fileName)
 }
 
 TConfigure::TConfigure(HWND owner)
-    : window(qor::win32::configureLayout(), ConfigureStyle, owner), openFile(runLauncherDialog)
+    : window(qor::win32::configureLayout(), ConfigureStyle, owner),
+      openFile(runLauncherDialog),
+      fileName(qor::win32::widen(qor::rules::LauncherFileName))
 {
     window.setHandler([this](UINT message, WPARAM wParam, LPARAM lParam, INT_PTR& result) {
         return onMessage(message, wParam, lParam, result);
@@ -87,7 +93,8 @@ bool TConfigure::onMessage(UINT message, WPARAM wParam, LPARAM, INT_PTR&)
 void TConfigure::Button1Click()
 {
     openFile(handle(), fileName);
-    ::SetWindowTextW(control("Edit1"), directoryPart(fileName).c_str());
+    const std::wstring directory(qor::rules::directoryPart(std::wstring_view(fileName)));
+    ::SetWindowTextW(control("Edit1"), directory.c_str());
 }
 
 void TConfigure::Button2Click() { endModal(); }

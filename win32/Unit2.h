@@ -39,7 +39,7 @@ private:
 
     qor::win32::DialogWindow window;
     OpenFileRunner openFile;
-    std::wstring fileName = L"qor.bat";
+    std::wstring fileName;
     bool showing = false;
 };
 

@@ -34,4 +34,11 @@ std::wstring fromAnsi(std::string_view text)
 
 std::wstring widen(std::string_view utf8) { return qor::utf8ToWide(utf8).value_or(fromAnsi(utf8)); }
 
+std::wstring windowText(HWND window)
+{
+    std::wstring text(static_cast<std::size_t>(::GetWindowTextLengthW(window)) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(::GetWindowTextW(window, text.data(), int(text.size()))));
+    return text;
+}
+
 }  // namespace qor::win32

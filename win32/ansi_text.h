@@ -3,6 +3,8 @@
 // The window's texts: UTF-16 at the Windows interfaces, the system's ANSI code
 // page where they reach the mission core.
 
+#include <windows.h>
+
 #include <string>
 #include <string_view>
 
@@ -16,5 +18,7 @@ std::wstring fromAnsi(std::string_view text);
 
 // The program's own literals are ASCII or UTF-8.
 std::wstring widen(std::string_view utf8);
+
+std::wstring windowText(HWND window);
 
 }  // namespace qor::win32

@@ -56,7 +56,7 @@ ControlClass controlClass(ControlKind kind)
         case ControlKind::Panel:
             return {PanelClassName, 0, WS_EX_CONTROLPARENT};
         case ControlKind::Label:
-            return {WC_STATICW, SS_LEFT | SS_NOPREFIX};
+            return {WC_STATICW, SS_LEFTNOWORDWRAP | SS_NOPREFIX};
         case ControlKind::Selector:
             return {WC_COMBOBOXW, CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_VSCROLL | WS_TABSTOP};
         case ControlKind::TrackBar:
@@ -113,13 +113,6 @@ bool isBlackCaption(const ControlLayout& control)
     return control.kind == ControlKind::Label && control.font != FontRole::Sans;
 }
 
-std::wstring windowText(HWND window)
-{
-    std::wstring text(static_cast<std::size_t>(::GetWindowTextLengthW(window)) + 1, L'\0');
-    text.resize(static_cast<std::size_t>(::GetWindowTextW(window, text.data(), int(text.size()))));
-    return text;
-}
-
 SIZE textExtent(HWND window, HFONT font)
 {
     const std::wstring text = windowText(window);
@@ -132,15 +125,26 @@ SIZE textExtent(HWND window, HFONT font)
     return extent;
 }
 
-// A drop-down's closed height follows its font; its edit's item height sets it.
-void fitSelectorHeight(HWND selector, int height)
+int closedHeight(HWND selector)
 {
     RECT closed;
     ::GetWindowRect(selector, &closed);
-    const int difference = height - (closed.bottom - closed.top);
-    if (difference == 0) return;
-    const auto itemHeight = ::SendMessageW(selector, CB_GETITEMHEIGHT, WPARAM(-1), 0);
-    ::SendMessageW(selector, CB_SETITEMHEIGHT, WPARAM(-1), itemHeight + difference);
+    return closed.bottom - closed.top;
+}
+
+// A drop-down's closed height follows its font; the height of its edit field
+// sets it, closed height = field height + frame. Systems differ in that frame
+// (wine also adds to the height it is given), so it is measured once.
+void fitSelectorHeight(HWND selector, int height)
+{
+    const int closed = closedHeight(selector);
+    if (closed == height) return;
+    const auto trial = ::SendMessageW(selector, CB_GETITEMHEIGHT, WPARAM(-1), 0) + height - closed;
+    ::SendMessageW(selector, CB_SETITEMHEIGHT, WPARAM(-1), trial);
+    const int frame = closedHeight(selector) - int(trial);
+    if (frame + trial != height) {
+        ::SendMessageW(selector, CB_SETITEMHEIGHT, WPARAM(-1), height - frame);
+    }
 }
 
 }  // namespace
@@ -252,7 +256,7 @@ void DialogWindow::applyLayout(UINT dpi)
         ::SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
         int width = scaled(control.width);
         int height = scaled(control.height);
-        if (control.kind == ControlKind::Label && control.width == 0) {
+        if (control.kind == ControlKind::Label) {
             const SIZE extent = textExtent(window, font);
             width = extent.cx;
             height = extent.cy;
@@ -270,14 +274,24 @@ void DialogWindow::applyLayout(UINT dpi)
 
 void DialogWindow::resizeWindow(const RECT* suggested)
 {
-    RECT frame{0, 0, scaled(layout_.clientWidth), scaled(layout_.clientHeight)};
+    const int width = scaled(layout_.clientWidth);
+    const int height = scaled(layout_.clientHeight);
+    RECT frame{0, 0, width, height};
     const auto style = static_cast<DWORD>(::GetWindowLongPtrW(window_, GWL_STYLE));
     const auto extendedStyle = static_cast<DWORD>(::GetWindowLongPtrW(window_, GWL_EXSTYLE));
     ::AdjustWindowRectExForDpi(&frame, style, FALSE, extendedStyle, dpi_);
     const UINT keepPlace = suggested ? 0 : SWP_NOMOVE;
+    constexpr UINT keepOrder = SWP_NOZORDER | SWP_NOACTIVATE;
     ::SetWindowPos(window_, nullptr, suggested ? suggested->left : 0,
                    suggested ? suggested->top : 0, frame.right - frame.left,
-                   frame.bottom - frame.top, keepPlace | SWP_NOZORDER | SWP_NOACTIVATE);
+                   frame.bottom - frame.top, keepPlace | keepOrder);
+    // The frame may keep the metrics of another DPI than the one asked for.
+    RECT client;
+    ::GetClientRect(window_, &client);
+    if (client.right != width || client.bottom != height) {
+        ::SetWindowPos(window_, nullptr, 0, 0, frame.right - frame.left + width - client.right,
+                       frame.bottom - frame.top + height - client.bottom, SWP_NOMOVE | keepOrder);
+    }
 }
 
 void DialogWindow::centreOnMonitor()

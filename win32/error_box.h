@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace qor::win32 {
 
@@ -18,6 +19,6 @@ inline constexpr const wchar_t* OutOfMemoryText = L"Out of memory.";
 void showErrorBox(HWND owner, const wchar_t* text);
 
 // The text of an error's message as the box shows it: the message and a full stop.
-std::wstring errorBoxText(const char* message);
+std::wstring errorBoxText(std::string_view message);
 
 }  // namespace qor::win32

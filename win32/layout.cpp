@@ -1,6 +1,7 @@
 #include "win32/layout.h"
 
 #include "win32/release.h"
+#include "window_rules/window_rules.h"
 
 #include <array>
 
@@ -55,7 +56,8 @@ constexpr std::array ConfigureControls{
 
 const WindowLayout& mainWindowLayout()
 {
-    static const WindowLayout layout{WindowCaption, 352, 344, MainControls};
+    static const WindowLayout layout{
+        std::string(qor::rules::ApplicationTitle) + " " QOR_RELEASE_TEXT, 352, 344, MainControls};
     return layout;
 }
 

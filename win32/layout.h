@@ -6,6 +6,7 @@
 // control it names, so that Windows' accessibility names the control after it.
 
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace qor::win32 {
@@ -33,7 +34,7 @@ struct ControlLayout {
     ControlKind kind;
     int left;
     int top;
-    int width;  // a label's width and height of 0 fit its text
+    int width;  // a label fits its text: its size here is its size in the design's font
     int height;
     std::string_view text;
     bool enabled;
@@ -41,7 +42,7 @@ struct ControlLayout {
 };
 
 struct WindowLayout {
-    std::string_view caption;
+    std::string caption;
     int clientWidth;
     int clientHeight;
     std::span<const ControlLayout> controls;
