@@ -1,5 +1,6 @@
 #include "win32/layout.h"
 #include "tests/win32/window_fixture.h"
+#include "tests/window_layout_table.h"
 
 #include <cstdlib>
 
@@ -34,67 +35,78 @@ FontRequest requestedFont(HWND control)
     return {font.lfFaceName, font.lfHeight};
 }
 
-FontRequest designFont(FontRole role)
+bool showsText(qor::layout::Kind kind)
 {
-    switch (role) {
-        case FontRole::Serif:
-            return {L"MS Serif", -11};
-        case FontRole::Version:
-            return {L"MS Sans Serif", -19};
-        case FontRole::Credit:
-            return {L"MS Sans Serif", -13};
-        default:
-            return {L"MS Sans Serif", -11};
+    using enum qor::layout::Kind;
+    return kind != Bevel && kind != Panel && kind != TrackBar && kind != ProgressBar;
+}
+
+void expectFlags(const qor::layout::ControlRow& row, HWND control, HWND window)
+{
+    using qor::layout::Flag;
+    const auto style = ::GetWindowLongPtrW(control, GWL_STYLE);
+    EXPECT_EQ(::IsWindowEnabled(control) != FALSE, row.enabled());
+    EXPECT_EQ((style & WS_VISIBLE) == 0, row.has(Flag::Hidden));
+    if (row.kind == qor::layout::Kind::RadioButton || row.kind == qor::layout::Kind::CheckBox) {
+        EXPECT_EQ(::SendMessageW(control, BM_GETCHECK, 0, 0) == BST_CHECKED,
+                  row.has(Flag::Checked));
+        EXPECT_EQ((style & BS_TYPEMASK) == BS_AUTO3STATE, row.has(Flag::ThreeState));
+    }
+    if (row.kind == qor::layout::Kind::Button) {
+        const auto defaultId = LOWORD(::SendMessageW(window, DM_GETDEFID, 0, 0));
+        EXPECT_EQ(defaultId == ::GetDlgCtrlID(control), row.has(Flag::DefaultButton));
+        EXPECT_EQ((style & BS_TYPEMASK) == BS_DEFPUSHBUTTON, row.has(Flag::DefaultButton));
+    }
+    if (row.kind == qor::layout::Kind::Selector) {
+        EXPECT_EQ(style & CBS_SORT, 0) << "the program places the entries, not the control";
     }
 }
 
-bool showsText(ControlKind kind)
-{
-    switch (kind) {
-        case ControlKind::Bevel:
-        case ControlKind::Panel:
-        case ControlKind::TrackBar:
-        case ControlKind::ProgressBar:
-            return false;
-        default:
-            return true;
-    }
-}
-
-// Every control where its layout row puts it, with its text and its font, at the DPI.
-void expectLaidOut(const WindowLayout& layout, std::function<HWND(std::string_view)> control,
-                   HWND window, UINT dpi)
+// Every control of the shared layout table where its row puts it, with its
+// text, state and font, scaled to the DPI; and no control beyond the table.
+void expectLaidOut(const qor::layout::WindowLayout& layout,
+                   const std::function<HWND(std::string_view)>& control, HWND window, UINT dpi,
+                   std::size_t controlCount)
 {
     const auto scaled = [dpi](int pixels) { return ::MulDiv(pixels, int(dpi), DesignDpi); };
+    EXPECT_EQ(windowText(window), widen(layout.caption));
+    EXPECT_EQ(controlCount, layout.controls.size());
     RECT client;
     ::GetClientRect(window, &client);
     EXPECT_EQ(client.right, scaled(layout.clientWidth));
     EXPECT_EQ(client.bottom, scaled(layout.clientHeight));
-    for (const ControlLayout& row : layout.controls) {
+    for (const qor::layout::ControlRow& row : layout.controls) {
         SCOPED_TRACE(std::string(row.name));
         HWND handle = control(row.name);
-        const HWND parent = row.parent.empty() ? window : control(row.parent);
+        ASSERT_NE(handle, nullptr);
+        const HWND parent = row.parent == layout.name ? window : control(row.parent);
         EXPECT_EQ(::GetParent(handle), parent);
         const RECT place = placeInParent(handle);
-        EXPECT_EQ(place.left, scaled(row.left));
-        EXPECT_EQ(place.top, scaled(row.top));
-        if (row.kind == ControlKind::Label) {
+        EXPECT_EQ(place.left, scaled(row.place.left));
+        EXPECT_EQ(place.top, scaled(row.place.top));
+        if (row.has(qor::layout::Flag::SizedToText)) {
             EXPECT_GT(place.right - place.left, 0);
+            EXPECT_GT(place.bottom - place.top, 0);
         } else {
-            EXPECT_EQ(place.right - place.left, scaled(row.width));
-            EXPECT_EQ(place.bottom - place.top, scaled(row.height));
+            EXPECT_EQ(place.right - place.left, scaled(row.place.width));
+            EXPECT_EQ(place.bottom - place.top, scaled(row.place.height));
         }
-        if (!row.text.empty()) {
-            EXPECT_EQ(windowText(handle), widen(row.text));
-        }
-        EXPECT_EQ(::IsWindowEnabled(handle) != FALSE, row.enabled);
+        EXPECT_EQ(windowText(handle), widen(row.text));
+        expectFlags(row, handle, window);
         if (showsText(row.kind)) {
-            const FontRequest design = designFont(row.font);
             const FontRequest font = requestedFont(handle);
-            EXPECT_EQ(font.face, design.face);
-            EXPECT_EQ(font.height, -scaled(-design.height));
+            EXPECT_EQ(font.face, widen(row.font()));
+            EXPECT_EQ(font.height, -scaled(row.fontHeight));
         }
     }
+}
+
+void expectMainWindowLaidOut(TForm1& form, UINT dpi)
+{
+    expectLaidOut(
+        qor::layout::MainWindowLayout,
+        [&form](std::string_view name) { return form.control(name); }, form.handle(), dpi,
+        mainWindowLayout().controls.size());
 }
 
 class LayoutTest : public WindowTest {};
@@ -102,20 +114,18 @@ class LayoutTest : public WindowTest {};
 TEST_F(LayoutTest, EveryControlSitsAtItsDesignPlaceAndSizeScaledToTheDpi)
 {
     ASSERT_EQ(form->dpi(), expectedDpi()) << "the prefix's LogPixels, seen per monitor";
-    expectLaidOut(
-        mainWindowLayout(), [this](std::string_view name) { return control(name); }, form->handle(),
-        form->dpi());
+    expectMainWindowLaidOut(*form, form->dpi());
     TConfigure& configure = form->configure();
     expectLaidOut(
-        configureLayout(), [&configure](std::string_view name) { return configure.control(name); },
-        configure.handle(), form->dpi());
+        qor::layout::ConfigureLayout,
+        [&configure](std::string_view name) { return configure.control(name); }, configure.handle(),
+        form->dpi(), configureLayout().controls.size());
 }
 
-TEST_F(LayoutTest, TheWindowIsAFixedDialogWithItsCaptionCentredOnTheScreen)
+TEST_F(LayoutTest, TheWindowIsAFixedDialogCentredOnTheScreen)
 {
     HWND window = form->handle();
     EXPECT_EQ(::GetClassLongPtrW(window, GCW_ATOM), 0x8002) << "the dialog class";
-    EXPECT_EQ(windowText(window), L"QOR Random Mission Generator 0.01b");
     const auto style = ::GetWindowLongPtrW(window, GWL_STYLE);
     EXPECT_NE(style & WS_SYSMENU, 0);
     EXPECT_NE(style & WS_MINIMIZEBOX, 0);
@@ -128,8 +138,6 @@ TEST_F(LayoutTest, TheWindowIsAFixedDialogWithItsCaptionCentredOnTheScreen)
     const RECT& screen = monitor.rcMonitor;
     EXPECT_LE(std::abs((frame.left + frame.right) - (screen.left + screen.right)), 1);
     EXPECT_LE(std::abs((frame.top + frame.bottom) - (screen.top + screen.bottom)), 1);
-    const auto defaultId = ::SendMessageW(window, DM_GETDEFID, 0, 0);
-    EXPECT_EQ(LOWORD(defaultId), form->controlId("Generate"));
 }
 
 TEST_F(LayoutTest, TheManifestGivesCommonControlsSixAndPerMonitorDpiAwareness)
@@ -153,9 +161,7 @@ TEST_F(LayoutTest, ADpiChangeLaysTheWindowOutAgainAtTheNewDpi)
                        reinterpret_cast<LPARAM>(&frame));
         pumpMessages();
         EXPECT_EQ(form->dpi(), dpi);
-        expectLaidOut(
-            mainWindowLayout(), [this](std::string_view name) { return control(name); },
-            form->handle(), dpi);
+        expectMainWindowLaidOut(*form, dpi);
         RECT placed;
         ::GetWindowRect(form->handle(), &placed);
         EXPECT_EQ(placed.left, 100);
