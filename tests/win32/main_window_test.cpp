@@ -180,6 +180,21 @@ TEST_F(WindowTest, TheDesignsDisabledControlsStayDisabled)
     EXPECT_EQ(wingmanStyle, BS_AUTO3STATE);
 }
 
+// Windows names a control that has no text of its own after the label just
+// before it in the stacking order, which is the order of creation.
+TEST_F(WindowTest, EachCaptionComesJustBeforeTheControlItNames)
+{
+    const std::pair<const char*, const char*> captions[] = {
+        {"Label1", "Player"}, {"Label5", "Map"},   {"Label6", "Weather"},
+        {"Label7", "Tod"},    {"Label2", "Skill"},
+    };
+    for (const auto& [caption, named] : captions) {
+        EXPECT_EQ(::GetWindow(control(named), GW_HWNDPREV), control(caption)) << named;
+    }
+    TConfigure& configure = form->configure();
+    EXPECT_EQ(::GetWindow(configure.control("Edit1"), GW_HWNDPREV), configure.control("Label1"));
+}
+
 TEST_F(WindowTest, QuitAndCloseEndTheMessageLoopWithStatusZero)
 {
     ::SendMessageW(control("Quit"), BM_CLICK, 0, 0);
