@@ -45,6 +45,17 @@ new_prefix wine 96
 
 cmake -S . -B build-win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake ${QOR_CMAKE_ARGS:-}
 cmake --build build-win -j2
+# The window is a GUI program that needs nothing but Windows' own DLLs.
+exe=build-win/bin/qor-mission-generator.exe
+x86_64-w64-mingw32-objdump -p "$exe" | grep -q 'Subsystem.*(Windows GUI)'
+imports=$(x86_64-w64-mingw32-objdump -p "$exe" | awk '/DLL Name:/ { print tolower($3) }' | sort)
+unexpected=$(comm -23 <(echo "$imports") <(printf '%s\n' comctl32.dll comdlg32.dll gdi32.dll \
+    kernel32.dll msvcrt.dll shell32.dll user32.dll | sort))
+if [ -n "$unexpected" ]; then
+    echo "windows-check: $exe imports $unexpected" >&2
+    exit 1
+fi
+
 # A zone away from UTC, so that the clock test tells UTC from local time.
 TZ=Asia/Kolkata ctest --test-dir build-win --output-on-failure -j2
 

@@ -1,5 +1,7 @@
 #include "tests/win32/window_fixture.h"
 
+#include <filesystem>
+
 namespace qor::win32::test {
 namespace {
 
@@ -101,6 +103,63 @@ TEST_F(ConfigureTest, DoneEnterEscapeAndCloseEachEndTheModalRun)
         EXPECT_EQ(pumpMessages(), std::nullopt) << "the program goes on";
     }
     EXPECT_EQ(locationText(), L"C:\\");
+}
+
+// What the system's open-file dialog showed, read by a timer while it runs,
+// then cancelled.
+struct SeenOpenDialog {
+    std::wstring fileName;
+    std::wstring filter;
+    bool readOnlyTicked = false;
+    bool cancelled = false;
+};
+
+SeenOpenDialog* seenOpen = nullptr;
+
+void CALLBACK readAndCancelOpenDialog(HWND, UINT, UINT_PTR timer, DWORD)
+{
+    HWND dialog = nullptr;
+    ::EnumThreadWindows(
+        ::GetCurrentThreadId(),
+        [](HWND window, LPARAM found) {
+            if (::GetClassLongPtrW(window, GCW_ATOM) == 0x8002 && ::IsWindowVisible(window) &&
+                windowText(window) != L"Configure QOR Mission Generator" &&
+                ::GetWindow(window, GW_OWNER) != nullptr) {
+                *reinterpret_cast<HWND*>(found) = window;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&dialog));
+    if (!dialog || seenOpen->cancelled) return;
+    // The dialog's own control ids: the file name (an edit, or a combo box
+    // holding one), the filter list and the read-only box.
+    constexpr int FileNameEdit = 0x480, FileNameCombo = 0x47c, FilterCombo = 0x470,
+                  ReadOnly = 0x410;
+    HWND name = ::GetDlgItem(dialog, FileNameCombo);
+    if (!name) name = ::GetDlgItem(dialog, FileNameEdit);
+    seenOpen->fileName = windowText(name);
+    seenOpen->filter = windowText(::GetDlgItem(dialog, FilterCombo));
+    seenOpen->readOnlyTicked = ::IsDlgButtonChecked(dialog, ReadOnly) == BST_CHECKED;
+    seenOpen->cancelled = true;
+    ::KillTimer(nullptr, timer);
+    ::PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+}
+
+TEST_F(ConfigureTest, LocateRunsTheSystemsOpenDialogForTheLauncher)
+{
+    SeenOpenDialog seen;
+    seenOpen = &seen;
+    const UINT_PTR timer = ::SetTimer(nullptr, 0, 300, readAndCancelOpenDialog);
+    dialog().Button1Click();
+    ::KillTimer(nullptr, timer);
+    seenOpen = nullptr;
+    ASSERT_TRUE(seen.cancelled) << "no open dialog appeared";
+    EXPECT_EQ(seen.fileName, L"qor.bat");
+    EXPECT_EQ(seen.filter, L"QOR Executeable (QOR.BAT)");
+    EXPECT_TRUE(seen.readOnlyTicked);
+    EXPECT_EQ(locationText(), L"") << "the directory part of qor.bat";
+    EXPECT_EQ(std::filesystem::current_path(), folder.path()) << "the current directory stays";
 }
 
 TEST_F(ConfigureTest, TheDialogHasTheDesignsCaptionAndTabOrder)
