@@ -1,29 +1,98 @@
 #!/usr/bin/env bash
-# Cross-compiles the core and qor-mission for 64-bit Windows with mingw-w64,
-# runs their tests under wine, and checks that the Windows program writes the
-# same mission bytes as the Linux one in build/.
+# Cross-compiles the core, qor-mission and the window for 64-bit Windows with
+# mingw-w64, runs their tests under wine (the window's on a virtual X display,
+# at 96 DPI and again at 192), installs and uninstalls the installer silently,
+# and checks that the Windows program writes the same mission bytes as the
+# Linux one in build/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bash scripts/install-deps.sh g++-mingw-w64-x86-64-posix wine wine64 googletest
+bash scripts/install-deps.sh g++-mingw-w64-x86-64-posix wine wine64 googletest xvfb nsis
 
-# A fresh wine prefix of its own, and no dialogs: no display, no debug output
-# and no offer to install Mono or Gecko.
+# Fresh wine prefixes of their own, and no dialogs: no debug output and no
+# offer to install Mono or Gecko.
 workdir=$(mktemp -d)
-export WINEPREFIX="$workdir/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-unset DISPLAY WAYLAND_DISPLAY
+export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+unset WAYLAND_DISPLAY
+xvfb_pid=
 cleanup() {
-    wineserver -k 2>/dev/null || true
+    for prefix in "$workdir"/wine*; do
+        WINEPREFIX="$prefix" wineserver -k 2>/dev/null || true
+    done
+    [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
     rm -rf "$workdir"
 }
 trap cleanup EXIT
-# Made once here, as the first program in a new prefix waits for its set-up.
-wineboot --init </dev/null >/dev/null 2>&1
+
+# Wine makes windows only on an X display: a virtual one, on a free number.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$workdir/display" 2>/dev/null &
+xvfb_pid=$!
+for _ in $(seq 100); do [ -s "$workdir/display" ] && break; sleep 0.1; done
+export DISPLAY=":$(cat "$workdir/display")"
+
+# A new prefix at the given DPI. Made here, as the first program in a new
+# prefix waits for its set-up. With no window manager on the display, windows
+# are left unmanaged, or wine would wait for one on every hide.
+new_prefix() {
+    export WINEPREFIX="$workdir/$1"
+    wineboot --init </dev/null >/dev/null 2>&1
+    wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
+    wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$2" /f \
+        >/dev/null 2>&1
+    wineserver -w
+}
+new_prefix wine 96
 
 cmake -S . -B build-win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake ${QOR_CMAKE_ARGS:-}
 cmake --build build-win -j2
+# The window is a GUI program that needs nothing but Windows' own DLLs.
+exe=build-win/bin/qor-mission-generator.exe
+x86_64-w64-mingw32-objdump -p "$exe" | grep -q 'Subsystem.*(Windows GUI)'
+imports=$(x86_64-w64-mingw32-objdump -p "$exe" | awk '/DLL Name:/ { print tolower($3) }' | sort)
+unexpected=$(comm -23 <(echo "$imports") <(printf '%s\n' comctl32.dll comdlg32.dll gdi32.dll \
+    kernel32.dll msvcrt.dll shell32.dll user32.dll | sort))
+if [ -n "$unexpected" ]; then
+    echo "windows-check: $exe imports $unexpected" >&2
+    exit 1
+fi
+
 # A zone away from UTC, so that the clock test tells UTC from local time.
 TZ=Asia/Kolkata ctest --test-dir build-win --output-on-failure -j2
+
+# The window's layout again where the system's DPI is 192.
+(
+    new_prefix wine192 192
+    QOR_EXPECTED_DPI=192 cmake/wine-run.sh build-win/bin/win32_window_test.exe \
+        --gtest_filter='LayoutTest.*' --gtest_brief=1
+)
+
+# The installer, silently into a new prefix and out again. Wine's menu builder
+# is off, so that the Start-menu entry lands nowhere outside the prefix.
+cmake --build build-win -j2 --target installer
+(
+    export WINEDLLOVERRIDES="$WINEDLLOVERRIDES;winemenubuilder.exe=d"
+    new_prefix wine-install 96
+    folder='C:\Program Files\QOR Random Mission Generator'
+    unix_folder="$WINEPREFIX/drive_c/Program Files/QOR Random Mission Generator"
+    shortcut="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/QOR Random Mission Generator.lnk"
+    key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\qor-mission-generator'
+    wine build-win/qor-mission-generator-0.01b-setup.exe /S
+    wineserver -w
+    test -f "$unix_folder/qor-mission-generator.exe"
+    test -f "$shortcut"
+    wine reg query "$key" >/dev/null 2>&1
+    wine "$folder\qor-mission.exe" --version | grep -qx 'qor-mission 0.01b'
+    # The uninstaller runs a copy of itself, which the wait outlasts.
+    wine "$folder\uninstall.exe" /S
+    wineserver -w
+    test ! -e "$unix_folder"
+    test ! -e "$shortcut"
+    if wine reg query "$key" >/dev/null 2>&1; then
+        echo "windows-check: the uninstall key is left" >&2
+        exit 1
+    fi
+    echo "windows-check: the installer installs, runs and uninstalls silently, leaving nothing"
+)
 
 cmake -S . -B build ${QOR_CMAKE_ARGS:-} >/dev/null
 cmake --build build -j2 --target qor-mission
@@ -34,4 +103,4 @@ compare() {
 }
 compare --seed 7
 compare --seed 43200000 --aircraft "Su-27 Flanker" --theatre Baltics --skill 4 --wingman --guns-only
-echo "windows-check: the Windows build passes its tests and writes the Linux build's bytes"
+echo "windows-check: the Windows build passes its tests, at 96 and 192 DPI, and writes the Linux build's bytes"

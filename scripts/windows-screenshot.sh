@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Draws docs/window-windows.png: the Windows window from build-win/ under wine,
+# in a wine desktop of its own (so that wine draws the title bar) on a virtual
+# X display. Build it first: cmake --build build-win --target qor-mission-generator
+set -euo pipefail
+cd "$(dirname "$0")/.."
+output="${1:-docs/window-windows.png}"
+
+bash scripts/install-deps.sh wine wine64 xvfb imagemagick x11-utils
+
+workdir=$(mktemp -d)
+export WINEPREFIX="$workdir/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+xvfb_pid=
+cleanup() {
+    wineserver -k 2>/dev/null || true
+    [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
+    rm -rf "$workdir"
+}
+trap cleanup EXIT
+
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$workdir/display" 2>/dev/null &
+xvfb_pid=$!
+for _ in $(seq 100); do [ -s "$workdir/display" ] && break; sleep 0.1; done
+export DISPLAY=":$(cat "$workdir/display")"
+wineboot --init </dev/null >/dev/null 2>&1
+
+wine explorer /desktop=qor,400x420 build-win/bin/qor-mission-generator.exe >/dev/null 2>&1 &
+desktop=
+for _ in $(seq 100); do
+    desktop=$(xwininfo -root -tree | awk '/"qor - Wine desktop"/ { print $1; exit }')
+    [ -n "$desktop" ] && break
+    sleep 0.2
+done
+[ -n "$desktop" ] || { echo "windows-screenshot: no wine desktop appeared" >&2; exit 1; }
+# The window draws itself within a second of its desktop appearing.
+sleep 3
+import -window "$desktop" "$output"
+echo "windows-screenshot: wrote $output"

@@ -1,0 +1,215 @@
+#include "tests/win32/window_fixture.h"
+#include "window_rules/window_rules.h"
+
+#include <filesystem>
+
+namespace qor::win32::test {
+namespace {
+
+// Every position the progress bar is given, in order.
+class ProgressRecorder {
+public:
+    explicit ProgressRecorder(HWND bar) : bar_(bar)
+    {
+        ::SetWindowSubclass(bar_, record, 1, reinterpret_cast<DWORD_PTR>(this));
+    }
+    ~ProgressRecorder() { ::RemoveWindowSubclass(bar_, record, 1); }
+    ProgressRecorder(const ProgressRecorder&) = delete;
+    ProgressRecorder& operator=(const ProgressRecorder&) = delete;
+
+    const std::vector<int>& positions() const { return positions_; }
+
+private:
+    static LRESULT CALLBACK record(HWND bar, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                   DWORD_PTR self)
+    {
+        if (message == PBM_SETPOS) {
+            reinterpret_cast<ProgressRecorder*>(self)->positions_.push_back(int(wParam));
+        }
+        return ::DefSubclassProc(bar, message, wParam, lParam);
+    }
+
+    HWND bar_;
+    std::vector<int> positions_;
+};
+
+std::wstring tooltipText(HWND tooltip, HWND owner, HWND tool)
+{
+    std::wstring text(1024, L'\0');
+    TTTOOLINFOW info{};
+    info.cbSize = sizeof(info);
+    info.hwnd = owner;
+    info.uId = reinterpret_cast<UINT_PTR>(tool);
+    info.lpszText = text.data();
+    ::SendMessageW(tooltip, TTM_GETTEXTW, text.size(), reinterpret_cast<LPARAM>(&info));
+    text.resize(std::wcslen(text.c_str()));
+    return text;
+}
+
+std::wstring withCarriageReturns(const std::string& lines)
+{
+    std::wstring text;
+    for (const char character : lines) {
+        if (character == '\n') text += L'\r';
+        text += wchar_t(static_cast<unsigned char>(character));
+    }
+    return text;
+}
+
+int progressPosition(HWND bar) { return int(::SendMessageW(bar, PBM_GETPOS, 0, 0)); }
+
+TEST_F(WindowTest, GenerateWritesTheComposedMissionAndShowsTheSevenProgressSteps)
+{
+    EXPECT_EQ(progressPosition(control("ProgressBar1")), 0);
+    retype(control("Player"), L"Su-27 Flanker");
+    retype(control("Map"), L"Baltics");
+    retype(control("Weather"), L"Foggy");
+    ::SetFocus(control("Skill"));
+    pressKey(VK_NEXT);
+    click(control("Guns"));
+    ProgressRecorder progress(control("ProgressBar1"));
+
+    click(control("Generate"));
+
+    MissionSettings settings;
+    settings.aircraftText = "Su-27 Flanker";
+    settings.theatreText = "Baltics";
+    settings.weatherText = "Foggy";
+    settings.skill = 2;
+    settings.gunsOnly = true;
+    EXPECT_EQ(missionFile(), composeMission(settings, FixedSeed).text());
+    EXPECT_EQ(progress.positions(), (std::vector<int>{0, 10, 20, 30, 40, 90, 100}));
+    EXPECT_EQ(progressPosition(control("ProgressBar1")), 100);
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(WindowTest, TheProgressTooltipNamesTheSeedAndTheCommandOnTwoLines)
+{
+    HWND bar = control("ProgressBar1");
+    EXPECT_EQ(tooltipText(form->progressTooltip(), form->handle(), bar), L"");
+    retype(control("Player"), L"Rafale C");
+    click(control("Generate"));
+    MissionSettings settings;
+    settings.aircraftText = "Rafale C";
+    const std::wstring expected =
+        withCarriageReturns(qor::rules::progressToolTip(settings, FixedSeed));
+    EXPECT_EQ(tooltipText(form->progressTooltip(), form->handle(), bar), expected);
+    EXPECT_NE(expected.find(L"\r\n"), std::wstring::npos);
+    EXPECT_NE(expected.find(L"43200000"), std::wstring::npos);
+}
+
+TEST_F(WindowTest, ACharacterOutsideTheCodePageNamesNothingInTheCatalogue)
+{
+    // "Ŕafale C": best-fit mapping would make it "Rafale C".
+    const std::wstring typed = L"\u0154afale C";
+    BOOL lossy = FALSE;
+    ::WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, typed.c_str(), -1, nullptr, 0, nullptr,
+                          &lossy);
+    if (!lossy) GTEST_SKIP() << "the ANSI code page holds U+0154";
+    retype(control("Player"), typed);
+    click(control("Generate"));
+    MissionSettings rafale;
+    rafale.aircraftText = "Rafale C";
+    const std::string file = missionFile();
+    EXPECT_NE(file, composeMission(rafale, FixedSeed).text());
+    MissionSettings unknown;
+    unknown.aircraftText = "no such aircraft";
+    EXPECT_EQ(file, composeMission(unknown, FixedSeed).text());
+}
+
+TEST_F(WindowTest, AFailedSaveShowsItsMessageWithAFullStopAndTheWindowCarriesOn)
+{
+    std::filesystem::create_directory(folder.path() / "vaskel.m");
+    click(control("Generate"));
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0], L"Cannot create file vaskel.m.");
+    EXPECT_EQ(progressPosition(control("ProgressBar1")), 90);
+
+    std::filesystem::remove(folder.path() / "vaskel.m");
+    click(control("Generate"));
+    EXPECT_EQ(errors.size(), 1u);
+    EXPECT_EQ(missionFile(), composeMission(MissionSettings{}, FixedSeed).text());
+}
+
+TEST_F(WindowTest, RunningOutOfMemoryShowsOutOfMemoryAndTheWindowCarriesOn)
+{
+    form->setSeedSource([]() -> std::uint32_t { throw std::bad_alloc(); });
+    click(control("Generate"));
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0], L"Out of memory.");
+    form->setSeedSource([] { return FixedSeed; });
+    click(control("Generate"));
+    EXPECT_EQ(errors.size(), 1u);
+    EXPECT_EQ(missionFile(), composeMission(MissionSettings{}, FixedSeed).text());
+}
+
+// What the error box showed, read by a timer while the box runs, then closed with OK.
+struct SeenBox {
+    std::wstring caption;
+    std::wstring text;
+    std::vector<std::wstring> buttons;
+    bool hasStopIcon = false;
+    bool closed = false;
+};
+
+SeenBox* seenBox = nullptr;
+
+void CALLBACK readAndCloseBox(HWND, UINT, UINT_PTR timer, DWORD)
+{
+    HWND box = nullptr;
+    ::EnumThreadWindows(
+        ::GetCurrentThreadId(),
+        [](HWND window, LPARAM found) {
+            if (::GetClassLongPtrW(window, GCW_ATOM) == 0x8002 && ::IsWindowVisible(window) &&
+                ::GetWindow(window, GW_OWNER) != nullptr) {
+                *reinterpret_cast<HWND*>(found) = window;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&box));
+    if (!box || seenBox->closed) return;
+    seenBox->caption = windowText(box);
+    ::EnumChildWindows(
+        box,
+        [](HWND child, LPARAM) {
+            wchar_t kind[32] = {};
+            ::GetClassNameW(child, kind, 32);
+            const auto style = ::GetWindowLongPtrW(child, GWL_STYLE);
+            if (std::wstring_view(kind) == L"Button") seenBox->buttons.push_back(windowText(child));
+            if (std::wstring_view(kind) == L"Static" && (style & SS_TYPEMASK) == SS_ICON) {
+                const auto icon = ::SendMessageW(child, STM_GETICON, 0, 0);
+                seenBox->hasStopIcon =
+                    icon == reinterpret_cast<LRESULT>(::LoadIconW(nullptr, IDI_ERROR));
+            } else if (std::wstring_view(kind) == L"Static" && !windowText(child).empty()) {
+                seenBox->text = windowText(child);
+            }
+            return TRUE;
+        },
+        0);
+    seenBox->closed = true;
+    ::KillTimer(nullptr, timer);
+    ::PostMessageW(box, WM_COMMAND, IDOK, 0);
+}
+
+TEST_F(WindowTest, TheRealErrorBoxIsCaptionedWithTheTitleAndClosesWithOk)
+{
+    form->setErrorPresenter([this](const wchar_t* text) { showErrorBox(form->handle(), text); });
+    std::filesystem::create_directory(folder.path() / "vaskel.m");
+    SeenBox seen;
+    seenBox = &seen;
+    const UINT_PTR timer = ::SetTimer(nullptr, 0, 200, readAndCloseBox);
+    click(control("Generate"));
+    ::KillTimer(nullptr, timer);
+    seenBox = nullptr;
+    ASSERT_TRUE(seen.closed) << "no error box appeared";
+    EXPECT_EQ(seen.caption, L"QOR Random Mission Generator");
+    EXPECT_EQ(seen.text, L"Cannot create file vaskel.m.");
+    EXPECT_EQ(seen.buttons, std::vector<std::wstring>{L"OK"});
+    EXPECT_TRUE(seen.hasStopIcon);
+    EXPECT_TRUE(::IsWindow(form->handle()));
+    EXPECT_TRUE(::IsWindowEnabled(form->handle()));
+}
+
+}  // namespace
+}  // namespace qor::win32::test

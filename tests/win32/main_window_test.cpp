@@ -1,0 +1,212 @@
+#include "tests/win32/window_fixture.h"
+#include "window_rules/window_rules.h"
+
+#include "mission/windows_text.h"
+#include "win32/selector.h"
+
+#include <array>
+
+namespace qor::win32::test {
+namespace {
+
+using qor::rules::EntryList;
+
+std::wstring textOf(HWND window) { return windowText(window); }
+
+EntryList withExpansion(const qor::rules::SelectorRules& rules)
+{
+    EntryList list = qor::rules::initialEntries(rules);
+    qor::rules::applyEdits(list, qor::rules::expansionEdits(rules, list, true));
+    return list;
+}
+
+TEST_F(WindowTest, SelectorsListTheSharedEntriesInTheirOrderWithoutSortingThemselves)
+{
+    for (const auto* rules : {&qor::rules::PlayerSelector, &qor::rules::MapSelector,
+                              &qor::rules::WeatherSelector, &qor::rules::TimeOfDaySelector}) {
+        SCOPED_TRACE(std::string(rules->controlName));
+        HWND selector = control(rules->controlName);
+        EXPECT_EQ(selectorEntries(selector), qor::rules::initialEntries(*rules));
+        EXPECT_EQ(textOf(selector), widen(rules->initialText));
+        const auto style = ::GetWindowLongPtrW(selector, GWL_STYLE);
+        EXPECT_EQ(style & CBS_SORT, 0);
+        EXPECT_EQ(style & 3, CBS_DROPDOWN);
+    }
+}
+
+TEST_F(WindowTest, ToggleAddsAndRemovesTheExpansionManyTimesKeepingTheTexts)
+{
+    retype(control("Player"), L"Su-35 Super Flanker");
+    retype(control("Map"), L"My own map");
+    for (int round = 0; round < 7; ++round) {
+        SCOPED_TRACE(round);
+        click(control("NATO"));
+        const bool checked = round % 2 == 0;
+        EXPECT_EQ(::SendMessageW(control("NATO"), BM_GETCHECK, 0, 0) == BST_CHECKED, checked);
+        for (const auto* rules : qor::rules::ExpansionSelectors) {
+            const EntryList expected =
+                checked ? withExpansion(*rules) : qor::rules::initialEntries(*rules);
+            EXPECT_EQ(selectorEntries(control(rules->controlName)), expected);
+        }
+        EXPECT_EQ(textOf(control("Player")), L"Su-35 Super Flanker");
+        EXPECT_EQ(textOf(control("Map")), L"My own map");
+    }
+}
+
+TEST_F(WindowTest, TypedTextStaysAsTypedWithoutCompletion)
+{
+    HWND player = control("Player");
+    for (const std::wstring_view typed : {L"Su", L"f-22a lightning ii", L"Rafale X"}) {
+        retype(player, typed);
+        EXPECT_EQ(textOf(player), typed);
+        ::SendMessageW(player, CB_SHOWDROPDOWN, TRUE, 0);
+        pumpMessages();
+        ::SendMessageW(player, CB_SHOWDROPDOWN, FALSE, 0);
+        pumpMessages();
+        EXPECT_EQ(textOf(player), typed) << "after dropping the list and closing it";
+    }
+}
+
+TEST_F(WindowTest, TheEntryEqualToTheTypedTextIsCurrentAndTheArrowsMoveOnFromIt)
+{
+    HWND player = control("Player");
+    const EntryList entries = selectorEntries(player);
+    retype(player, L"Su-27 Flanker");
+    const auto index = qor::rules::entryShowing(entries, "Su-27 Flanker");
+    ASSERT_TRUE(index.has_value());
+    EXPECT_EQ(::SendMessageW(player, CB_GETCURSEL, 0, 0), LRESULT(*index));
+    ::SetFocus(editOf(player));
+    pressKey(VK_DOWN);
+    EXPECT_EQ(qor::wideToUtf8(textOf(player)), entries.at(*index + 1));
+
+    retype(player, L"su-27 flanker");
+    EXPECT_EQ(::SendMessageW(player, CB_GETCURSEL, 0, 0), CB_ERR) << "letter case counts";
+}
+
+TEST_F(WindowTest, EnterGeneratesFromAnyControlButAnotherButton)
+{
+    for (const std::string_view name : {"Player", "NATO", "Skill", "Guns", "Generate"}) {
+        SCOPED_TRACE(std::string(name));
+        const int before = seedsTaken;
+        focus(name);
+        pressKey(VK_RETURN);
+        EXPECT_EQ(seedsTaken, before + 1);
+        EXPECT_TRUE(::IsWindow(form->handle()));
+    }
+}
+
+TEST_F(WindowTest, EnterOnQuitPressesQuit)
+{
+    focus("Quit");
+    ::PostMessageW(::GetFocus(), WM_KEYDOWN, VK_RETURN, 1);
+    EXPECT_EQ(pumpMessages(), 0);
+    EXPECT_FALSE(::IsWindow(form->handle()));
+    EXPECT_EQ(seedsTaken, 0);
+}
+
+TEST_F(WindowTest, EscapeDoesNothingAndNoControlHasTheCancelId)
+{
+    for (const std::string_view name : {"NATO", "Player", "Skill", "Quit"}) {
+        focus(name);
+        ::PostMessageW(::GetFocus(), WM_KEYDOWN, VK_ESCAPE, 1);
+        EXPECT_EQ(pumpMessages(), std::nullopt) << name;
+        EXPECT_TRUE(::IsWindow(form->handle()));
+    }
+    EXPECT_EQ(seedsTaken, 0);
+    EXPECT_TRUE(errors.empty());
+    ::EnumChildWindows(
+        form->handle(),
+        [](HWND child, LPARAM) {
+            EXPECT_NE(::GetDlgCtrlID(child), IDCANCEL);
+            return TRUE;
+        },
+        0);
+}
+
+TEST_F(WindowTest, TabFollowsTheDesignOrderIntoThePanelsPassingDisabledControls)
+{
+    const std::array order{"NATO", "Player", "Skill", "Guns",    "Generate",
+                           "Quit", "Mtype1", "Map",   "Weather", "NATO"};
+    ::SetFocus(control("NATO"));
+    for (std::size_t step = 1; step < order.size(); ++step) {
+        pressKey(VK_TAB);
+        HWND focused = ::GetFocus();
+        HWND expected = control(order[step]);
+        EXPECT_TRUE(focused == expected || ::IsChild(expected, focused))
+            << "after " << order[step - 1] << " expected " << order[step];
+    }
+}
+
+struct SkillStep {
+    UINT key;
+    int position;
+    const wchar_t* caption;
+};
+
+TEST_F(WindowTest, TrackBarMovesByOneWithArrowsAndTwoWithPagesAndTheCaptionFollows)
+{
+    HWND skill = control("Skill");
+    EXPECT_EQ(textOf(control("Label3")), L"Easy");
+    EXPECT_EQ(::SendMessageW(skill, TBM_GETRANGEMIN, 0, 0), 0);
+    EXPECT_EQ(::SendMessageW(skill, TBM_GETRANGEMAX, 0, 0), 4);
+    EXPECT_EQ(::SendMessageW(skill, TBM_GETNUMTICS, 0, 0), 5);
+    const auto style = ::GetWindowLongPtrW(skill, GWL_STYLE);
+    EXPECT_NE(style & TBS_AUTOTICKS, 0);
+    EXPECT_EQ(style & (TBS_VERT | TBS_TOP | TBS_BOTH | TBS_NOTICKS), 0) << "ticks below";
+    ::SetFocus(skill);
+    const SkillStep steps[] = {
+        {VK_RIGHT, 1, L"Medium"},     {VK_NEXT, 3, L"Expert"}, {VK_RIGHT, 4, L"Impossilbe?"},
+        {VK_NEXT, 4, L"Impossilbe?"}, {VK_LEFT, 3, L"Expert"}, {VK_PRIOR, 1, L"Medium"},
+        {VK_DOWN, 2, L"Hard"},        {VK_HOME, 0, L"Easy"},   {VK_END, 4, L"Impossilbe?"},
+    };
+    for (const SkillStep& step : steps) {
+        pressKey(step.key);
+        EXPECT_EQ(::SendMessageW(skill, TBM_GETPOS, 0, 0), step.position) << step.caption;
+        EXPECT_EQ(textOf(control("Label3")), step.caption);
+    }
+}
+
+TEST_F(WindowTest, TheDesignsDisabledControlsStayDisabled)
+{
+    for (const std::string_view name : {"Tod", "Mtype2", "Fawacs", "Eawacs", "Wingman", "Config"}) {
+        EXPECT_FALSE(::IsWindowEnabled(control(name))) << name;
+    }
+    for (const std::string_view name :
+         {"NATO", "Player", "Map", "Weather", "Skill", "Guns", "Generate", "Quit", "Mtype1"}) {
+        EXPECT_TRUE(::IsWindowEnabled(control(name))) << name;
+    }
+    EXPECT_EQ(::SendMessageW(control("Mtype1"), BM_GETCHECK, 0, 0), BST_CHECKED);
+    const auto wingmanStyle = ::GetWindowLongPtrW(control("Wingman"), GWL_STYLE) & BS_TYPEMASK;
+    EXPECT_EQ(wingmanStyle, BS_AUTO3STATE);
+}
+
+// Windows names a control that has no text of its own after the label just
+// before it in the stacking order, which is the order of creation.
+TEST_F(WindowTest, EachCaptionComesJustBeforeTheControlItNames)
+{
+    const std::pair<const char*, const char*> captions[] = {
+        {"Label1", "Player"}, {"Label5", "Map"},   {"Label6", "Weather"},
+        {"Label7", "Tod"},    {"Label2", "Skill"},
+    };
+    for (const auto& [caption, named] : captions) {
+        EXPECT_EQ(::GetWindow(control(named), GW_HWNDPREV), control(caption)) << named;
+    }
+    TConfigure& configure = form->configure();
+    EXPECT_EQ(::GetWindow(configure.control("Edit1"), GW_HWNDPREV), configure.control("Label1"));
+}
+
+TEST_F(WindowTest, QuitAndCloseEndTheMessageLoopWithStatusZero)
+{
+    ::SendMessageW(control("Quit"), BM_CLICK, 0, 0);
+    EXPECT_EQ(runMessageLoop(), 0);
+    EXPECT_FALSE(::IsWindow(form->handle()));
+
+    form = std::make_unique<TForm1>();
+    form->show(SW_SHOWNORMAL);
+    ::PostMessageW(form->handle(), WM_SYSCOMMAND, SC_CLOSE, 0);
+    EXPECT_EQ(runMessageLoop(), 0);
+    EXPECT_FALSE(::IsWindow(form->handle()));
+}
+
+}  // namespace
+}  // namespace qor::win32::test

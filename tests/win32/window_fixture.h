@@ -1,0 +1,131 @@
+#pragma once
+
+// Creates the real Windows window and drives it through window messages, as
+// the system delivers them, through the program's own message dispatch.
+
+#include "tests/test_support.h"
+#include "win32/Unit1.h"
+#include "win32/Unit2.h"
+#include "win32/ansi_text.h"
+#include "win32/dialog_window.h"
+
+#include <commctrl.h>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace qor::win32::test {
+
+inline constexpr std::uint32_t FixedSeed = 43200000;
+
+// Delivers every waiting message; remembers a WM_QUIT's exit code.
+inline std::optional<int> pumpMessages()
+{
+    std::optional<int> quitCode;
+    MSG message;
+    while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        if (message.message == WM_QUIT) {
+            quitCode = static_cast<int>(message.wParam);
+            continue;
+        }
+        dispatchMessage(message);
+    }
+    return quitCode;
+}
+
+// A key pressed and released on the window with the keyboard focus.
+inline void pressKey(UINT key)
+{
+    HWND focus = ::GetFocus();
+    ::PostMessageW(focus, WM_KEYDOWN, key, 1);
+    ::PostMessageW(focus, WM_KEYUP, key, LPARAM(0xC0000001));
+    pumpMessages();
+}
+
+// The edit field inside a drop-down selector.
+inline HWND editOf(HWND selector)
+{
+    COMBOBOXINFO parts{};
+    parts.cbSize = sizeof(parts);
+    ::GetComboBoxInfo(selector, &parts);
+    return parts.hwndItem;
+}
+
+inline HWND listOf(HWND selector)
+{
+    COMBOBOXINFO parts{};
+    parts.cbSize = sizeof(parts);
+    ::GetComboBoxInfo(selector, &parts);
+    return parts.hwndList;
+}
+
+// Characters typed into an edit field, each as WM_CHAR.
+inline void typeInto(HWND edit, std::wstring_view text)
+{
+    for (const wchar_t character : text) ::PostMessageW(edit, WM_CHAR, character, 1);
+    pumpMessages();
+}
+
+// Clears a selector's edit field and types text into it.
+inline void retype(HWND selector, std::wstring_view text)
+{
+    HWND edit = editOf(selector);
+    ::SendMessageW(edit, EM_SETSEL, 0, -1);
+    ::SendMessageW(edit, WM_CLEAR, 0, 0);
+    typeInto(edit, text);
+}
+
+inline void click(HWND button)
+{
+    ::SendMessageW(button, BM_CLICK, 0, 0);
+    pumpMessages();
+}
+
+class WindowTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { initialiseControls(); }
+
+    void SetUp() override
+    {
+        ::SetCurrentDirectoryW(folder.path().wstring().c_str());
+        form = std::make_unique<TForm1>();
+        form->setErrorPresenter([this](const wchar_t* text) { errors.emplace_back(text); });
+        form->setSeedSource([this] {
+            ++seedsTaken;
+            return FixedSeed;
+        });
+        form->show(SW_SHOWNORMAL);
+        ::SetForegroundWindow(form->handle());
+        pumpMessages();
+    }
+
+    void TearDown() override
+    {
+        form.reset();
+        pumpMessages();
+        ::SetCurrentDirectoryW(std::filesystem::temp_directory_path().wstring().c_str());
+    }
+
+    HWND control(std::string_view name) const { return form->control(name); }
+
+    // Moves the focus as Tab does, so that a button it lands on becomes the default.
+    void focus(std::string_view name)
+    {
+        ::SendMessageW(form->handle(), WM_NEXTDLGCTL, WPARAM(control(name)), TRUE);
+        pumpMessages();
+    }
+
+    std::string missionFile() const { return qor::test::readFile(folder.path() / "vaskel.m"); }
+
+    qor::test::TemporaryDirectory folder;
+    std::unique_ptr<TForm1> form;
+    std::vector<std::wstring> errors;
+    int seedsTaken = 0;
+};
+
+}  // namespace qor::win32::test

@@ -1,0 +1,69 @@
+#pragma once
+
+// The main window: the settings, Generate, the progress, and Quit.
+
+#include "mission/mission_writer.h"
+#include "win32/dialog_window.h"
+#include "win32/error_box.h"
+
+#include <windows.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+class TConfigure;
+
+class TForm1 {
+public:
+    using SeedSource = std::function<std::uint32_t()>;
+
+    // Creates the window hidden, with the configure dialog hidden beside it.
+    TForm1();
+    TForm1(const TForm1&) = delete;
+    TForm1& operator=(const TForm1&) = delete;
+    ~TForm1();
+
+    void show(int showCommand);
+    HWND handle() const { return window.handle(); }
+    HWND control(std::string_view name) const { return window.control(name); }
+    int controlId(std::string_view name) const { return window.controlId(name); }
+    UINT dpi() const { return window.dpi(); }
+    HWND progressTooltip() const { return tooltip; }
+    TConfigure& configure() { return *Configure; }
+
+    // Where each mission's seed comes from: the clock unless replaced.
+    void setSeedSource(SeedSource source);
+    // Where every handler's error is shown: the error box unless replaced.
+    void setErrorPresenter(qor::win32::ErrorPresenter presenter);
+
+    void GenerateClick();
+    void NATOClick();
+    void SkillChange();
+    void QuitClick();
+    void ConfigClick();
+    void FormCreate();
+
+private:
+    bool onMessage(UINT message, WPARAM wParam, LPARAM lParam, INT_PTR& result);
+    bool onCommand(int id, int code);
+    void run(void (TForm1::*handler)());
+    void showError(std::string_view message);
+    void setUpSelectors();
+    void setUpSkill();
+    void setUpProgress();
+    void setIcon(UINT dpi);
+    qor::MissionSettings settingsFromControls() const;
+    int skillPosition() const;
+    void setProgressTooltip(const std::wstring& text);
+
+    qor::win32::DialogWindow window;
+    HWND tooltip = nullptr;
+    std::wstring textBeforeDrop;
+    bool dropCancelled = false;
+    SeedSource nextSeed;
+    qor::win32::ErrorPresenter presentError;
+    std::unique_ptr<TConfigure> Configure;
+};

@@ -1,0 +1,100 @@
+#include "win32/Unit2.h"
+
+#include "win32/ansi_text.h"
+#include "window_rules/window_rules.h"
+
+#include <commdlg.h>
+
+#include <vector>
+
+namespace {
+
+constexpr DWORD ConfigureStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
+constexpr std::size_t FileNameRoom = 32768;
+
+// One filter: its description and its pattern, each ended by a NUL, then a NUL.
+std::wstring launcherFilter()
+{
+    using qor::win32::widen;
+    return widen(qor::rules::LauncherFilterDescription) + L'\0' +
+           widen(qor::rules::LauncherFilterPattern) + L'\0';
+}
+
+}  // namespace
+
+bool runLauncherDialog(HWND owner, std::wstring& fileName)
+{
+    using qor::win32::widen;
+    std::vector<wchar_t> chosen(FileNameRoom, L'\0');
+    fileName.copy(chosen.data(), std::min(fileName.size(), FileNameRoom - 1));
+    OPENFILENAMEW dialog{};
+    dialog.lStructSize = sizeof(dialog);
+    dialog.hwndOwner = owner;
+    const std::wstring filter = launcherFilter();
+    dialog.lpstrFilter = filter.c_str();
+    dialog.nFilterIndex = 1;
+    dialog.lpstrFile = chosen.data();
+    dialog.nMaxFile = DWORD(chosen.size());
+    const std::wstring initialDirectory = widen(qor::rules::PreferredDirectory);
+    dialog.lpstrInitialDir = initialDirectory.c_str();
+    dialog.Flags = LauncherDialogOptions;
+    if (!::GetOpenFileNameW(&dialog)) return false;
+    fileName = chosen.data();
+    return true;
+}
+
+TConfigure::TConfigure(HWND owner)
+    : window(qor::win32::configureLayout(), ConfigureStyle, owner),
+      openFile(runLauncherDialog),
+      fileName(qor::win32::widen(qor::rules::LauncherFileName))
+{
+    window.setHandler([this](UINT message, WPARAM wParam, LPARAM lParam, INT_PTR& result) {
+        return onMessage(message, wParam, lParam, result);
+    });
+}
+
+void TConfigure::ShowModal()
+{
+    HWND owner = ::GetWindow(handle(), GW_OWNER);
+    if (owner) ::EnableWindow(owner, FALSE);
+    window.centreOnMonitor();
+    ::ShowWindow(handle(), SW_SHOW);
+    ::SetFocus(control("Edit1"));
+    showing = true;
+    MSG message;
+    while (showing) {
+        if (::GetMessageW(&message, nullptr, 0, 0) <= 0) {
+            ::PostQuitMessage(static_cast<int>(message.wParam));
+            break;
+        }
+        qor::win32::dispatchMessage(message);
+    }
+    showing = false;
+    if (owner) ::EnableWindow(owner, TRUE);
+    ::ShowWindow(handle(), SW_HIDE);
+    if (owner) ::SetActiveWindow(owner);
+}
+
+void TConfigure::endModal() { showing = false; }
+
+bool TConfigure::onMessage(UINT message, WPARAM wParam, LPARAM, INT_PTR&)
+{
+    if (message == WM_CLOSE) {
+        endModal();
+        return true;
+    }
+    if (message != WM_COMMAND || HIWORD(wParam) != BN_CLICKED) return false;
+    const int id = LOWORD(wParam);
+    if (id == IDCANCEL || id == window.controlId("Button2")) Button2Click();
+    if (id == window.controlId("Button1")) Button1Click();
+    return true;
+}
+
+void TConfigure::Button1Click()
+{
+    openFile(handle(), fileName);
+    const std::wstring directory(qor::rules::directoryPart(std::wstring_view(fileName)));
+    ::SetWindowTextW(control("Edit1"), directory.c_str());
+}
+
+void TConfigure::Button2Click() { endModal(); }

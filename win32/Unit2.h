@@ -1,0 +1,52 @@
+#pragma once
+
+// The configure dialog: where the simulator's launcher is. Nothing reads it.
+
+#include "win32/dialog_window.h"
+
+#include <windows.h>
+// After windows.h.
+#include <commdlg.h>
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+class TConfigure {
+public:
+    // Runs the system's open-file dialog on fileName, which it replaces with
+    // the user's choice; false when cancelled.
+    using OpenFileRunner = std::function<bool(HWND owner, std::wstring& fileName)>;
+
+    // Created hidden, above its owner.
+    explicit TConfigure(HWND owner);
+
+    // Shows the dialog, with its owner disabled, until Done, Enter, Escape or close.
+    void ShowModal();
+    bool isShowing() const { return showing; }
+
+    HWND handle() const { return window.handle(); }
+    HWND control(std::string_view name) const { return window.control(name); }
+
+    void setOpenFileRunner(OpenFileRunner runner) { openFile = std::move(runner); }
+
+    void Button1Click();
+    void Button2Click();
+
+private:
+    bool onMessage(UINT message, WPARAM wParam, LPARAM lParam, INT_PTR& result);
+    void endModal();
+
+    qor::win32::DialogWindow window;
+    OpenFileRunner openFile;
+    std::wstring fileName;
+    bool showing = false;
+};
+
+// The open-file dialog's options: the read-only box shown and ticked, the typed
+// name taken as typed, path and file that must exist, the current directory kept.
+inline constexpr DWORD LauncherDialogOptions = OFN_READONLY | OFN_NOVALIDATE | OFN_PATHMUSTEXIST |
+                                               OFN_FILEMUSTEXIST | OFN_NOCHANGEDIR | OFN_EXPLORER;
+
+// The system's open-file dialog, looking for QOR.BAT from c:\.
+bool runLauncherDialog(HWND owner, std::wstring& fileName);

@@ -1,0 +1,75 @@
+#pragma once
+
+// A window of the dialog class, so that the system's dialog manager gives it
+// the keyboard of a dialog: Tab and the arrows move the focus, Enter presses
+// the default button (or the button that has the focus), Escape sends IDCANCEL.
+// Its controls come from a layout table and are placed, sized and given their
+// fonts for the window's DPI, again whenever the DPI changes.
+
+#include "win32/layout.h"
+
+#include <windows.h>
+
+#include <array>
+#include <functional>
+#include <string_view>
+#include <vector>
+
+namespace qor::win32 {
+
+// Registers the controls' window classes; once per process, before any window.
+void initialiseControls();
+
+// Handles a message for the window; returns true with the result when handled.
+using MessageHandler =
+    std::function<bool(UINT message, WPARAM wParam, LPARAM lParam, INT_PTR& result)>;
+
+class DialogWindow {
+public:
+    // owner: the window this one stays above, or nullptr. The window starts hidden.
+    DialogWindow(const WindowLayout& layout, DWORD style, HWND owner);
+    DialogWindow(const DialogWindow&) = delete;
+    DialogWindow& operator=(const DialogWindow&) = delete;
+    ~DialogWindow();
+
+    void setHandler(MessageHandler handler) { handler_ = std::move(handler); }
+
+    HWND handle() const { return window_; }
+    // The control of that name in the layout; throws std::out_of_range when there is none.
+    HWND control(std::string_view name) const;
+    int controlId(std::string_view name) const;
+    UINT dpi() const { return dpi_; }
+    int scaled(int pixels) const;
+
+    void fitLabelToText(std::string_view name);
+    void centreOnMonitor();
+
+private:
+    static INT_PTR CALLBACK dialogProcedure(HWND, UINT, WPARAM, LPARAM);
+    INT_PTR dispatch(UINT message, WPARAM wParam, LPARAM lParam);
+    void createControls();
+    void applyLayout(UINT dpi);
+    void resizeWindow(const RECT* suggested);
+    std::size_t indexOf(std::string_view name) const;
+    INT_PTR colourCaption(HWND control, HDC dc) const;
+
+    const WindowLayout& layout_;
+    HWND window_ = nullptr;
+    std::vector<HWND> controls_;
+    std::array<HFONT, 4> fonts_{};
+    UINT dpi_ = DesignDpi;
+    MessageHandler handler_;
+};
+
+// Gives a message to the dialog manager of the dialog it is for, or else
+// dispatches it: what every message loop of the program does.
+void dispatchMessage(MSG& message);
+
+// Runs the message loop until WM_QUIT; returns its exit code.
+int runMessageLoop();
+
+// The first control id; the ids follow in layout order, none of them IDOK or
+// IDCANCEL, so that Escape's IDCANCEL names no control.
+inline constexpr int FirstControlId = 100;
+
+}  // namespace qor::win32
