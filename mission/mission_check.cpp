@@ -108,7 +108,7 @@ std::string knownText(const format::Line& line, std::optional<GroundPoint> place
     return joinedWords({line.keyword, line.fixed});
 }
 
-// Splits values at their first space; the rest is empty when there is none.
+// Splits values at their first space; there is no rest without one.
 std::pair<std::string_view, std::optional<std::string_view>> firstWord(std::string_view values)
 {
     const std::size_t space = values.find(' ');
