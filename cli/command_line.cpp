@@ -1,13 +1,16 @@
 #include "cli/command_line.h"
 
 #include "cli/check_command.h"
+#include "cli/suggestion.h"
 #include "cli/summary.h"
 #include "cli/svg_map.h"
 #include "mission/collation.h"
+#include "mission/release.h"
 #include "mission/reproduction.h"
 
 #include <algorithm>
 #include <charconv>
+#include <new>
 #include <ostream>
 #include <vector>
 
@@ -15,50 +18,79 @@ namespace qor::cli {
 
 namespace {
 
-constexpr std::string_view HelpText = R"(Usage: qor-mission [OPTION]...
-Write a random QOR air-combat mission, as the window's "Generate Mission" does.
-
-  --aircraft TEXT   aircraft to fly (default "F-22A Lightning II")
-  --theatre TEXT    theatre to fly in (default "Egypt")
-  --weather TEXT    weather (default "Clear")
-  --skill N         skill level from 0 (Easy) to 4 (Impossilbe?), default 0
-  --guns-only       fly with guns only
-  --wingman         add a wingman
-  --seed N          random seed from 0 to 4294967295 (default: the UTC time of
-                    day in milliseconds, as the window takes it)
-  --output FILE     file to write (default "vaskel.m"); "-" writes the mission
-                    to standard output
-  --summary         after writing, print the mission in words: the seed and the
-                    command that writes the same file again, the player, the
-                    wind, the files and each enemy flight
-  --map FILE.svg    also save a top-down picture of the mission (SVG)
-  --list            list the aircraft, theatres and weather, with their files
-  --check FILE      check that FILE is a well-formed mission of this program;
-                    writes nothing, and takes none of the options above
-  --help            show this help and exit
-  --version         show the version and exit
-
+constexpr std::string_view HelpPurpose =
+    "Write a random QOR air-combat mission, as the window's \"Generate Mission\" does.\n";
+constexpr std::string_view HelpCatalogue = R"(
 A text that names nothing in the catalogue is written as the catalogue's
 default, with a warning. The same settings and seed always give the same file.
-
-Exit status: 0 on success, 1 if the mission cannot be saved (or, with --check,
-the file cannot be read or is not well-formed), 2 on bad usage.
 )";
+constexpr std::size_t HelpWidth = 79;
+constexpr std::size_t HelpTextColumn = 20;
 
-[[noreturn]] void badUsage(const std::string& problem)
+std::string nameOf(CommandAction action)
 {
-    throw UsageError(problem + "; see '" + std::string(ProgramName) + " --help'");
+    return std::string(commandOption(OptionTarget::Action, action).name);
 }
 
-template <typename Number>
-Number parseNumber(std::string_view option, std::string_view text, Number highest)
+// The words of a text that starts at HelpTextColumn, in lines of at most
+// HelpWidth columns, each further line indented to HelpTextColumn.
+std::string wrapped(std::string_view text)
 {
-    Number value{};
+    std::string lines;
+    std::size_t column = HelpTextColumn;
+    while (!text.empty()) {
+        const std::string_view word = text.substr(0, text.find(' '));
+        text.remove_prefix(std::min(text.size(), word.size() + 1));
+        if (column > HelpTextColumn && column + 1 + word.size() > HelpWidth) {
+            lines.append("\n").append(HelpTextColumn, ' ');
+            column = HelpTextColumn;
+        }
+        if (column > HelpTextColumn) {
+            lines += ' ';
+            ++column;
+        }
+        lines += word;
+        column += word.size();
+    }
+    return lines;
+}
+
+std::string helpEntry(const CommandOption& option)
+{
+    std::string label = "  " + std::string(option.name);
+    if (option.takesValue()) label.append(" ").append(option.valueName);
+    label.resize(std::max(label.size() + 1, HelpTextColumn), ' ');
+    return label + wrapped(optionHelp(option)) + "\n";
+}
+
+std::string helpText()
+{
+    std::string text = "Usage: " + std::string(ProgramName) + " [OPTION]...\n";
+    text.append(HelpPurpose).append("\n");
+    for (const CommandOption& option : commandOptions()) text += helpEntry(option);
+    text.append(HelpCatalogue);
+    return text.append("\nExit status: 0 on success, 1 if the mission cannot be saved (or, with ")
+        .append(nameOf(CommandAction::Check))
+        .append(",\nthe file cannot be read or is not well-formed), 2 on bad usage.\n");
+}
+
+// The problem, a guess at what was meant where there is one, and where to look.
+[[noreturn]] void badUsage(const std::string& problem, std::optional<std::string_view> meant = {})
+{
+    const std::string guess = meant ? "; did you mean '" + std::string(*meant) + "'?" : ";";
+    throw UsageError(problem + guess + " see '" + std::string(ProgramName) + " " +
+                     nameOf(CommandAction::Help) + "'");
+}
+
+std::uint32_t parseNumber(const CommandOption& option, std::string_view text)
+{
+    const std::uint32_t highest = highestNumber(option.value);
+    std::uint32_t value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     const bool whole = !text.empty() && text.front() != '-' && error == std::errc{} &&
                        end == text.data() + text.size();
     if (!whole || value > highest) {
-        badUsage(std::string(option) + " takes a whole number from 0 to " +
+        badUsage(std::string(option.name) + " takes a whole number from 0 to " +
                  std::to_string(highest) + ", not '" + std::string(text) + "'");
     }
     return value;
@@ -107,99 +139,111 @@ private:
     std::string_view inlineValue_;  // the text after "=" in "--option=value"
 };
 
-bool applyFlag(ArgumentReader& reader, CommandOptions& options)
+void setFlag(const CommandOption& option, CommandRequest& request)
 {
-    const std::string_view name = reader.name();
-    bool MissionSettings::*flag = name == "--guns-only" ? &MissionSettings::gunsOnly
-                                  : name == "--wingman" ? &MissionSettings::wingman
-                                                        : nullptr;
-    if (flag) {
+    switch (option.target) {
+        case OptionTarget::GunsOnly:
+            request.settings.gunsOnly = true;
+            break;
+        case OptionTarget::Wingman:
+            request.settings.wingman = true;
+            break;
+        case OptionTarget::Summary:
+            request.summary = true;
+            break;
+        default:
+            request.action = std::max(request.action, option.action);
+            break;
+    }
+}
+
+std::string fileName(const CommandOption& option, std::string_view text)
+{
+    if (text.empty()) badUsage("option " + std::string(option.name) + " needs a file name");
+    return std::string(text);
+}
+
+void setValue(const CommandOption& option, std::string_view text, CommandRequest& request)
+{
+    MissionSettings& settings = request.settings;
+    switch (option.target) {
+        case OptionTarget::Aircraft:
+            settings.aircraftText = text;
+            break;
+        case OptionTarget::Theatre:
+            settings.theatreText = text;
+            break;
+        case OptionTarget::Weather:
+            settings.weatherText = text;
+            break;
+        case OptionTarget::Skill:
+            settings.skill = static_cast<int>(parseNumber(option, text));
+            break;
+        case OptionTarget::Seed:
+            request.seed = parseNumber(option, text);
+            break;
+        case OptionTarget::Output:
+            request.output = fileName(option, text);
+            break;
+        case OptionTarget::Map:
+            // The map cannot go to standard output, which has no room beside the report.
+            request.mapFile = fileName(option, text == StandardOutputName ? "" : text);
+            break;
+        default:
+            request.checkFile = fileName(option, text);
+            break;
+    }
+}
+
+void apply(const CommandOption& option, ArgumentReader& reader, CommandRequest& request)
+{
+    if (!option.takesValue()) {
         reader.noValue();
-        options.settings.*flag = true;
-        return true;
-    }
-    const std::optional<Action> action = name == "--list"      ? Action::List
-                                         : name == "--help"    ? Action::Help
-                                         : name == "--version" ? Action::Version
-                                                               : std::optional<Action>{};
-    if (!action) return false;
-    reader.noValue();
-    // Help wins over version, version over the list.
-    options.action = std::max(options.action, *action);
-    return true;
-}
-
-bool applyValueOption(ArgumentReader& reader, CommandOptions& options)
-{
-    const std::string_view name = reader.name();
-    MissionSettings& settings = options.settings;
-    if (name == "--aircraft") {
-        settings.aircraftText = reader.value();
-    } else if (name == "--theatre") {
-        settings.theatreText = reader.value();
-    } else if (name == "--weather") {
-        settings.weatherText = reader.value();
-    } else if (name == "--skill") {
-        settings.skill = parseNumber<int>(name, reader.value(), MaxSkill);
-    } else if (name == "--seed") {
-        options.seed = parseNumber<std::uint32_t>(name, reader.value(), UINT32_MAX);
-    } else if (name == "--output") {
-        options.output = reader.value();
-        if (options.output.empty()) badUsage("option --output needs a file name");
-    } else {
-        return false;
-    }
-    return true;
-}
-
-bool applyCheck(ArgumentReader& reader, CommandOptions& options)
-{
-    if (reader.name() != "--check") return false;
-    if (options.checkFile) badUsage("--check takes one file");
-    options.checkFile = reader.value();
-    if (options.checkFile->empty()) badUsage("option --check needs a file name");
-    return true;
-}
-
-bool generates(std::string_view option)
-{
-    return option != "--list" && option != "--help" && option != "--version";
-}
-
-// --check is a mode of its own: --help and --version still win over it, and
-// an option that would list or generate is refused rather than ignored.
-void resolveCheck(CommandOptions& options)
-{
-    if (!options.checkFile || options.action == Action::Help || options.action == Action::Version)
+        setFlag(option, request);
         return;
-    if (options.action == Action::List) badUsage("--check cannot be combined with --list");
-    if (options.generatingOption) {
-        badUsage("--check writes nothing and cannot be combined with " + *options.generatingOption);
     }
-    options.action = Action::Check;
+    if (option.action == CommandAction::Check && request.checkFile)
+        badUsage(std::string(option.name) + " takes one file");
+    setValue(option, reader.value(), request);
 }
 
-bool applyReportOption(ArgumentReader& reader, CommandOptions& options)
+[[noreturn]] void rejectArgument(std::string_view argument)
 {
-    const std::string_view name = reader.name();
-    if (name == "--summary") {
-        reader.noValue();
-        options.summary = true;
-    } else if (name == "--map") {
-        options.mapFile = reader.value();
-        if (options.mapFile.empty() || options.mapFile == StandardOutputName)
-            badUsage("option --map needs a file name");
-    } else {
-        return false;
+    if (argument.starts_with("-") && argument != StandardOutputName) {
+        std::vector<std::string_view> names;
+        for (const CommandOption& option : commandOptions()) names.push_back(option.name);
+        badUsage("unknown option '" + std::string(argument) + "'", onlyCloseMatch(argument, names));
     }
-    return true;
+    badUsage("unexpected argument '" + std::string(argument) + "'");
 }
 
-// The map would replace the mission it shows.
-void checkMapFile(const CommandOptions& options)
+// Checking is a mode of its own: the actions above it still win, and an
+// option that would list or generate is refused rather than ignored.
+void resolveCheck(CommandRequest& request)
 {
-    if (options.mapFile == options.output)
-        badUsage("--map and --output both name '" + options.mapFile + "'");
+    if (!request.checkFile || request.action > CommandAction::List) return;
+    const std::string check = nameOf(CommandAction::Check);
+    if (request.action == CommandAction::List)
+        badUsage(check + " cannot be combined with " + nameOf(CommandAction::List));
+    if (request.generatingOption) {
+        badUsage(check + " writes nothing and cannot be combined with " +
+                 std::string(request.generatingOption->name));
+    }
+    request.action = CommandAction::Check;
+}
+
+// The map would replace the mission it shows, under whatever name.
+void checkMapFile(const CommandRequest& request)
+{
+    if (request.mapFile.empty() || request.output == StandardOutputName) return;
+    const std::string map(commandOption(OptionTarget::Map).name);
+    const std::string output(commandOption(OptionTarget::Output).name);
+    if (request.mapFile == request.output)
+        badUsage(map + " and " + output + " both name '" + request.mapFile + "'");
+    if (sameSaveTarget(request.mapFile, request.output)) {
+        badUsage(map + " '" + request.mapFile + "' and " + output + " '" + request.output +
+                 "' name the same file");
+    }
 }
 
 void warnIfUnknown(std::ostream& err, std::string_view what, std::string_view text,
@@ -207,7 +251,12 @@ void warnIfUnknown(std::ostream& err, std::string_view what, std::string_view te
 {
     if (findFile(table, text)) return;
     err << ProgramName << ": warning: " << what << " \"" << text
-        << "\" is not in the catalogue; using " << fallback << '\n';
+        << "\" is not in the catalogue; using " << fallback;
+    std::vector<std::string_view> keys;
+    for (const CatalogueEntry& entry : table) keys.push_back(entry.key);
+    if (const auto meant = onlyCloseMatch(text, keys))
+        err << "; did you mean \"" << *meant << "\"?";
+    err << '\n';
 }
 
 void warnAboutUnknownTexts(const MissionSettings& settings, std::ostream& err)
@@ -248,92 +297,104 @@ bool saveOrReport(const std::string& fileName, std::string_view bytes, std::ostr
 }
 
 // Runs after the mission is written, which stays whatever happens here.
-ExitCode writeMapAndSummary(const CommandOptions& options, const Mission& mission,
+ExitCode writeMapAndSummary(const CommandRequest& request, const Mission& mission,
                             std::ostream& report, std::ostream& err)
 {
-    if (!options.mapFile.empty()) {
-        if (!saveOrReport(options.mapFile, missionMapSvg(mission), err)) return ExitCode::Failure;
-        report << "Wrote " << options.mapFile << '\n';
+    if (!request.mapFile.empty()) {
+        if (!saveOrReport(request.mapFile, missionMapSvg(mission), err)) return ExitCode::Failure;
+        report << "Wrote " << request.mapFile << '\n';
     }
-    if (options.summary)
+    if (request.summary)
         report << missionSummary(
-            mission, reproducingCommand(options.settings, mission.seed(), options.output));
+            mission, reproducingCommand(request.settings, mission.seed(), request.output));
     return ExitCode::Success;
 }
 
-ExitCode writeMission(const CommandOptions& options, std::ostream& out, std::ostream& err)
+ExitCode writeMission(const CommandRequest& request, std::ostream& out, std::ostream& err)
 {
-    RandomSource clock;
-    const std::uint32_t seed = options.seed ? *options.seed : clock.seedFromClock();
-    const bool toStandardOutput = options.output == StandardOutputName;
-    warnAboutUnknownTexts(options.settings, err);
+    const std::uint32_t seed = request.seed ? *request.seed : clockSeed();
+    const bool toStandardOutput = request.output == StandardOutputName;
+    warnAboutUnknownTexts(request.settings, err);
 
-    const Mission mission = composeMission(options.settings, seed);
+    const Mission mission = composeMission(request.settings, seed);
     if (toStandardOutput) {
         out.write(mission.text().data(), static_cast<std::streamsize>(mission.text().size()));
         if (!out.flush()) {
             err << ProgramName << ": cannot write the mission to standard output\n";
             return ExitCode::Failure;
         }
-    } else if (!saveOrReport(options.output, mission.text(), err)) {
+    } else if (!saveOrReport(request.output, mission.text(), err)) {
         return ExitCode::Failure;
     }
     // Standard output carries the mission itself, so the words go beside it.
     std::ostream& report = toStandardOutput ? err : out;
-    report << "Wrote " << (toStandardOutput ? "standard output" : options.output) << ": "
+    report << "Wrote " << (toStandardOutput ? "standard output" : request.output) << ": "
            << mission.lineCount() << " lines, seed " << seed << '\n';
-    return writeMapAndSummary(options, mission, report, err);
+    return writeMapAndSummary(request, mission, report, err);
 }
 
 }  // namespace
 
-CommandOptions parseArguments(std::span<const std::string_view> arguments)
+ExitCode reportOutOfMemory(std::ostream& err)
 {
-    CommandOptions options;
-    ArgumentReader reader(arguments);
-    while (reader.next()) {
-        if (applyCheck(reader, options)) continue;
-        if (applyFlag(reader, options) || applyValueOption(reader, options) ||
-            applyReportOption(reader, options)) {
-            if (generates(reader.name()) && !options.generatingOption)
-                options.generatingOption = reader.name();
-            continue;
-        }
-        if (reader.name().starts_with("-") && reader.name() != StandardOutputName) {
-            badUsage("unknown option '" + std::string(reader.name()) + "'");
-        }
-        badUsage("unexpected argument '" + std::string(reader.name()) + "'");
-    }
-    resolveCheck(options);
-    checkMapFile(options);
-    return options;
+    err << ProgramName << ": out of memory\n";
+    return ExitCode::Failure;
 }
 
-ExitCode run(std::span<const std::string_view> arguments, std::ostream& out, std::ostream& err)
+CommandRequest parseArguments(std::span<const std::string_view> arguments)
 {
-    CommandOptions options;
+    CommandRequest request;
+    ArgumentReader reader(arguments);
+    while (reader.next()) {
+        const CommandOption* option = findCommandOption(reader.name());
+        if (!option) rejectArgument(reader.name());
+        apply(*option, reader, request);
+        if (option->generates() && !request.generatingOption) request.generatingOption = option;
+    }
+    resolveCheck(request);
+    checkMapFile(request);
+    return request;
+}
+
+namespace {
+
+ExitCode runCommand(std::span<const std::string_view> arguments, std::ostream& out,
+                    std::ostream& err)
+{
+    CommandRequest request;
     try {
-        options = parseArguments(arguments);
+        request = parseArguments(arguments);
     } catch (const UsageError& error) {
         err << ProgramName << ": " << error.what() << '\n';
         return ExitCode::BadUsage;
     }
-    switch (options.action) {
-        case Action::Help:
-            out << HelpText;
+    switch (request.action) {
+        case CommandAction::Help:
+            out << helpText();
             return ExitCode::Success;
-        case Action::Version:
-            out << ProgramName << ' ' << Version << '\n';
+        case CommandAction::Version:
+            out << ProgramName << ' ' << Release << '\n';
             return ExitCode::Success;
-        case Action::List:
+        case CommandAction::List:
             listCatalogue(out);
             return ExitCode::Success;
-        case Action::Check:
-            return checkMissionFile(*options.checkFile, out, err);
-        case Action::Generate:
+        case CommandAction::Check:
+            return checkMissionFile(*request.checkFile, out, err);
+        case CommandAction::Generate:
             break;
     }
-    return writeMission(options, out, err);
+    return writeMission(request, out, err);
+}
+
+}  // namespace
+
+ExitCode run(std::span<const std::string_view> arguments, std::ostream& out, std::ostream& err)
+{
+    try {
+        return runCommand(arguments, out, err);
+    } catch (const std::bad_alloc&) {
+        return reportOutOfMemory(err);
+    }
 }
 
 }  // namespace qor::cli

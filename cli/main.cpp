@@ -2,14 +2,19 @@
 #include "cli/platform.h"
 
 #include <iostream>
+#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
 
 int main(int argc, char** argv)
 {
-    qor::cli::useBinaryStandardOutput();
-    const std::vector<std::string> texts = qor::cli::commandLineArguments(argc, argv);
-    const std::vector<std::string_view> arguments(texts.begin(), texts.end());
-    return static_cast<int>(qor::cli::run(arguments, std::cout, std::cerr));
+    try {
+        qor::cli::useBinaryStandardOutput();
+        const std::vector<std::string> texts = qor::cli::commandLineArguments(argc, argv);
+        const std::vector<std::string_view> arguments(texts.begin(), texts.end());
+        return static_cast<int>(qor::cli::run(arguments, std::cout, std::cerr));
+    } catch (const std::bad_alloc&) {
+        return static_cast<int>(qor::cli::reportOutOfMemory(std::cerr));
+    }
 }

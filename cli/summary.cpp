@@ -41,8 +41,8 @@ void describeAircraft(std::ostream& out, std::string_view name, const MissionFac
 
 void describeFlight(std::ostream& out, const EnemyFlight& flight)
 {
-    out << "  alias -" << flight.alias << ": " << flight.size << " x " << std::left
-        << std::setw(ModelWidth) << flight.model << "x "
+    out << "  " << format::AliasKeyword << " -" << flight.alias << ": " << flight.size << " x "
+        << std::left << std::setw(ModelWidth) << flight.model << "x "
         << spreadOf(flight.positions(), &GroundPoint::x) << ", z "
         << spreadOf(flight.positions(), &GroundPoint::z) << '\n';
 }

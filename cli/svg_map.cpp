@@ -21,7 +21,7 @@ constexpr std::uint32_t GridStep = 10000;  // simulator units between grid lines
 constexpr std::uint32_t FramePadding = 2000;
 
 // Told apart by most colour-blind readers too.
-constexpr std::array<std::string_view, MaxEnemyFlights> FlightColours{
+constexpr std::array<std::string_view, format::MaxFlights> FlightColours{
     "#d55e00", "#0072b2", "#009e73", "#cc79a7", "#e69f00", "#56b4e9"};
 
 std::string number(double value)
@@ -229,8 +229,8 @@ void drawLegend(SvgWriter& svg, const MissionFacts& facts)
         const EnemyFlight& flight = facts.flights()[index];
         svg.circle(LegendLeft + 6, y - 4, 4.5, fillOf(FlightColours[index]));
         svg.text(LegendLeft + 20, y,
-                 "alias -" + std::to_string(flight.alias) + ": " + std::to_string(flight.size) +
-                     " \xC3\x97 " + std::string(flight.model));
+                 std::string(format::AliasKeyword) + " -" + std::to_string(flight.alias) + ": " +
+                     std::to_string(flight.size) + " \xC3\x97 " + std::string(flight.model));
         y += 20;
     }
 }

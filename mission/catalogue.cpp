@@ -86,8 +86,14 @@ std::string_view lookupLayer(std::string_view text)
     return findFile(WeatherTable, text).value_or(DefaultLayer);
 }
 
-std::string_view enemyModel(int index) { return EnemyModelList.at(index); }
+std::string_view enemyModel(int index)
+{
+    return EnemyModelList.at(static_cast<std::size_t>(index));
+}
 
-std::string_view skillName(int position) { return SkillNames.at(position); }
+std::string_view skillName(int position)
+{
+    return SkillNames.at(static_cast<std::size_t>(position));
+}
 
 }  // namespace qor

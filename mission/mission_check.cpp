@@ -1,6 +1,7 @@
 #include "mission/mission_check.h"
 
 #include "mission/catalogue.h"
+#include "mission/mission_format.h"
 
 #include <algorithm>
 #include <array>
@@ -13,20 +14,15 @@ namespace qor {
 
 namespace {
 
-constexpr std::size_t HeaderIndent = 0;
-constexpr std::size_t PropertyIndent = 6;
-constexpr std::size_t SidesIndent = 9;
-constexpr int SidesEntries = 19;
-constexpr int MinFlightSize = MinSkill + 3;
-constexpr int MaxFlightSize = MaxSkill + 3;
+using format::HeaderIndent;
+using format::PropertyIndent;
+using format::Value;
+
 constexpr std::size_t MaxNumberDigits = 9;
 constexpr std::size_t MaxQuotedBytes = 60;
 
-// The lines that tell the wingman from an enemy; two of them must agree, so
-// that one damaged line does not change what the object is taken for.
-constexpr std::array<std::string_view, 3> WingmanMarkers{
-    "      pos 819300 10000 819300", "      nationality2 1", "      flags $4017"};
-constexpr std::size_t WingmanLines = 12;
+// Of the wingman's lines that no enemy writes, this many must be found in
+// place, so that one damaged line does not change what the object is taken for.
 constexpr int WingmanMarkersNeeded = 2;
 
 // Ends the check at its first defect.
@@ -64,7 +60,7 @@ std::string found(std::string_view text) { return text.empty() ? "an empty line"
 std::string alias(int flight)
 {
     std::string text = "-";
-    return text.append(std::to_string(flight + 2));
+    return text.append(std::to_string(format::enemyAlias(flight)));
 }
 
 // A decimal number as the writer writes it: digits only, no leading zero.
@@ -80,10 +76,44 @@ std::optional<std::uint32_t> number(std::string_view word)
     return value;
 }
 
-bool inRange(std::string_view word, std::uint32_t low, std::uint32_t high)
+bool inRange(std::string_view word, format::Range range)
 {
     const auto value = number(word);
-    return value && *value >= low && *value <= high;
+    return value && *value >= range.low && *value <= range.high;
+}
+
+std::string rangeText(format::Range range)
+{
+    return "from " + std::to_string(range.low) + " to " + std::to_string(range.high);
+}
+
+std::string joinedWords(std::initializer_list<std::string_view> words)
+{
+    std::string text;
+    for (const std::string_view word : words) {
+        if (word.empty()) continue;
+        if (!text.empty()) text += ' ';
+        text += word;
+    }
+    return text;
+}
+
+// The text of a line whose values are all known: fixed, or a fixed place.
+std::string knownText(const format::Line& line, std::optional<GroundPoint> place)
+{
+    if (line.value == Value::Place && place) {
+        return joinedWords(
+            {line.keyword, std::to_string(place->x), line.fixed, std::to_string(place->z)});
+    }
+    return joinedWords({line.keyword, line.fixed});
+}
+
+// Splits values at their first space; there is no rest without one.
+std::pair<std::string_view, std::optional<std::string_view>> firstWord(std::string_view values)
+{
+    const std::size_t space = values.find(' ');
+    if (space == values.npos) return {values, std::nullopt};
+    return {values.substr(0, space), values.substr(space + 1)};
 }
 
 // The values of a property, split at single spaces; a double space gives an empty word.
@@ -173,16 +203,19 @@ private:
 class Flights {
 public:
     int aircraft() const { return aircraft_; }
-    int skill() const { return *size_ - MinFlightSize; }
+    int skill() const { return format::skillOfFlightSize(*size_); }
 
     bool complete() const { return size_ && current_ + 1 == flightCount() && inCurrent_ == *size_; }
 
-    bool mayGrow() const { return current_ >= 0 && inCurrent_ < size_.value_or(MaxFlightSize); }
+    bool mayGrow() const
+    {
+        return current_ >= 0 && inCurrent_ < size_.value_or(format::MaxFlightSize);
+    }
 
     bool mayStartNext() const
     {
         if (current_ < 0) return true;
-        if (!size_) return inCurrent_ >= MinFlightSize;
+        if (!size_) return inCurrent_ >= format::MinFlightSize;
         return inCurrent_ == *size_ && current_ + 1 < flightCount();
     }
 
@@ -193,12 +226,15 @@ public:
         return std::nullopt;
     }
 
-    std::string aliasExpectation() const
+    std::string aliasExpectation(std::string_view keyword) const
     {
+        const auto aliasLine = [keyword](int flight) {
+            return quoted(joinedWords({keyword, alias(flight)}));
+        };
         std::string expected;
-        if (mayGrow()) expected = "\"alias " + alias(current_) + "\"";
+        if (mayGrow()) expected = aliasLine(current_);
         if (mayGrow() && mayStartNext()) expected += " or ";
-        if (mayStartNext()) expected += "\"alias " + alias(current_ + 1) + "\"";
+        if (mayStartNext()) expected += aliasLine(current_ + 1);
         if (current_ < 0 || (mayGrow() && mayStartNext())) return expected;
         return expected + " (" + reason() + ")";
     }
@@ -211,7 +247,12 @@ public:
 
     std::string shape() const
     {
-        if (!size_) return "a mission has 2 to 6 flights of 3 to 7 aircraft";
+        if (!size_) {
+            return "a mission has " + std::to_string(format::MinFlights) + " to " +
+                   std::to_string(format::MaxFlights) + " flights of " +
+                   std::to_string(format::MinFlightSize) + " to " +
+                   std::to_string(format::MaxFlightSize) + " aircraft";
+        }
         return "skill " + std::to_string(skill()) + " has " + std::to_string(flightCount()) +
                " flights of " + std::to_string(*size_) + " aircraft";
     }
@@ -234,17 +275,19 @@ public:
     }
 
 private:
-    int flightCount() const { return skill() + 2; }
+    int flightCount() const { return format::flightCount(skill()); }
 
     std::string reason() const
     {
         const std::string flight = "flight " + alias(current_);
         if (!mayGrow()) {
             if (!size_)
-                return "a flight has at most " + std::to_string(MaxFlightSize) + " aircraft";
+                return "a flight has at most " + std::to_string(format::MaxFlightSize) +
+                       " aircraft";
             return flight + " has all its " + std::to_string(*size_) + " aircraft";
         }
-        if (!size_) return "a flight has at least " + std::to_string(MinFlightSize) + " aircraft";
+        if (!size_)
+            return "a flight has at least " + std::to_string(format::MinFlightSize) + " aircraft";
         return flight + " has " + std::to_string(inCurrent_) + " of its " + std::to_string(*size_) +
                " aircraft";
     }
@@ -260,14 +303,22 @@ using Accepts = std::function<bool(std::string_view)>;
 
 class MissionParser {
 public:
-    explicit MissionParser(std::string_view bytes) : lines_(bytes) {}
+    explicit MissionParser(std::string_view bytes) : lines_(bytes)
+    {
+        for (const format::Line& line : format::Wingman.properties) {
+            if (line.marksWingman) {
+                wingmanMarkers_.push_back(std::string(PropertyIndent, ' ') +
+                                          knownText(line, format::Wingman.place));
+            }
+        }
+    }
 
     MissionCheck parse()
     {
         header();
-        player();
+        object(format::Player);
         const bool wingman = wingmanFollows();
-        if (wingman) this->wingman();
+        if (wingman) object(format::Wingman);
         enemies();
         MissionCheck check;
         check.wingman = wingman;
@@ -318,91 +369,185 @@ private:
         return take(indent, expected, matches).substr(name.size() + 1);
     }
 
-    std::string_view property(std::string_view name, const std::string& expected,
-                              const Accepts& accepts)
-    {
-        return keyword(PropertyIndent, name, expected, accepts);
-    }
-
-    void properties(std::initializer_list<std::string_view> texts)
-    {
-        for (const std::string_view text : texts) exact(PropertyIndent, text);
-    }
-
     void header()
     {
-        exact(HeaderIndent, "textFormat");
-        take(HeaderIndent, "\"armplane\" or \"gunsonly\"",
-             [](std::string_view text) { return text == "armplane" || text == "gunsonly"; });
-        keyword(HeaderIndent, "map", "\"map\" and a terrain file: " + filesOf(TheatreTable),
-                [](std::string_view file) { return isFileOf(TheatreTable, file); });
-        exact(HeaderIndent, "clouds 0");
-        keyword(HeaderIndent, "wind", "\"wind A B\" with A from 0 to 358 and B from 0 to 109",
-                [](std::string_view values) {
-                    const auto w = words(values);
-                    return w.size() == 2 && inRange(w[0], 0, 358) && inRange(w[1], 0, 109);
-                });
-        keyword(HeaderIndent, "layer",
-                "\"layer\", a weather layer file (" + filesOf(WeatherTable) + ") and 0",
-                [](std::string_view values) {
-                    const auto w = words(values);
-                    return w.size() == 2 && isFileOf(WeatherTable, w[0]) && w[1] == "0";
-                });
-        exact(HeaderIndent, "sides2");
-        for (int entry = 0; entry < SidesEntries; ++entry)
-            exact(SidesIndent, entry == 1 ? "$0" : "$80");
-        for (const std::string_view text : {"time 12 0", "usGroundSkill 2", "usAirSkill 2",
-                                            "themGroundSkill 2", "themAirSkill 1"})
-            exact(HeaderIndent, text);
+        for (const format::Line& line : format::Header) {
+            this->line(HeaderIndent, line, std::nullopt);
+            if (line.value == Value::Sides) {
+                for (int entry = 0; entry < format::SidesEntries; ++entry)
+                    exact(format::SidesIndent, format::sidesEntry(entry));
+            }
+        }
     }
 
-    void player()
+    void object(const format::ObjectFormat& object)
     {
-        exact(HeaderIndent, "obj");
+        exact(HeaderIndent, format::ObjectStart);
+        for (const format::Line& line : object.properties)
+            this->line(PropertyIndent, line, object.place);
+        exact(PropertyIndent, format::ObjectEnd);
+    }
+
+    void line(std::size_t indent, const format::Line& line, std::optional<GroundPoint> place)
+    {
+        switch (line.value) {
+            case Value::None:
+            case Value::Sides:
+            case Value::Fixed:
+                exact(indent, knownText(line, place));
+                break;
+            case Value::Armament:
+                armament(indent);
+                break;
+            case Value::Terrain:
+                keyword(indent, line.keyword,
+                        quoted(line.keyword) + " and a terrain file: " + filesOf(TheatreTable),
+                        [](std::string_view file) { return isFileOf(TheatreTable, file); });
+                break;
+            case Value::Layer:
+                layer(indent, line);
+                break;
+            case Value::Wind:
+                wind(indent, line);
+                break;
+            case Value::PlayerModel:
+                playerModel(indent, line);
+                break;
+            case Value::Heading:
+                heading(indent, line);
+                break;
+            case Value::Place:
+                if (place) {
+                    exact(indent, knownText(line, place));
+                } else {
+                    drawnPlace(indent, line);
+                }
+                break;
+            case Value::EnemyModel:
+                enemyModel(indent, line);
+                break;
+            case Value::Alias:
+                joinFlight(keyword(indent, line.keyword, flights_.aliasExpectation(line.keyword),
+                                   [this](std::string_view value) {
+                                       return flights_.flightFor(value).has_value();
+                                   }));
+                break;
+        }
+    }
+
+    void armament(std::size_t indent)
+    {
+        using format::ArmedKeyword;
+        using format::GunsOnlyKeyword;
+        take(indent, quoted(ArmedKeyword) + " or " + quoted(GunsOnlyKeyword),
+             [](std::string_view text) { return text == ArmedKeyword || text == GunsOnlyKeyword; });
+    }
+
+    void layer(std::size_t indent, const format::Line& line)
+    {
+        keyword(indent, line.keyword,
+                quoted(line.keyword) + ", a weather layer file (" + filesOf(WeatherTable) +
+                    ") and " + std::string(line.fixed),
+                [&line](std::string_view values) {
+                    const auto [file, rest] = firstWord(values);
+                    return isFileOf(WeatherTable, file) && rest == line.fixed;
+                });
+    }
+
+    void wind(std::size_t indent, const format::Line& line)
+    {
+        using format::WindARange;
+        using format::WindBRange;
+        keyword(indent, line.keyword,
+                quoted(joinedWords({line.keyword, "A B"})) + " with A " + rangeText(WindARange) +
+                    " and B " + rangeText(WindBRange),
+                [](std::string_view values) {
+                    const auto w = words(values);
+                    return w.size() == 2 && inRange(w[0], WindARange) && inRange(w[1], WindBRange);
+                });
+    }
+
+    // The player's model is one of the catalogue's; a wingman repeats it.
+    void playerModel(std::size_t indent, const format::Line& line)
+    {
+        if (playerModel_) {
+            const std::string type = joinedWords({line.keyword, *playerModel_});
+            take(indent, quoted(type) + ", the player's model",
+                 [&](std::string_view text) { return text == type; });
+            return;
+        }
         playerModel_ =
-            property("type", "\"type\" and one of the catalogue's player model files",
-                     [](std::string_view file) { return isFileOf(PlayerAircraftTable, file); });
-        exact(PropertyIndent, "pos 819200 10000 819200");
-        angleValues_ =
-            property("angle", "\"angle H 0 0\" with H from 0 to 358", [](std::string_view values) {
-                const auto w = words(values);
-                return w.size() == 3 && inRange(w[0], 0, 358) && w[1] == "0" && w[2] == "0";
-            });
-        properties({"nationality2 1", "flags $17", "speed 720", "alias -1", "controller $80",
-                    "name \x01Player\x01", "skill 1", "react $c000 $0 $0", "."});
+            keyword(indent, line.keyword,
+                    quoted(line.keyword) + " and one of the catalogue's player model files",
+                    [](std::string_view file) { return isFileOf(PlayerAircraftTable, file); });
+    }
+
+    // The player's heading is drawn; a wingman repeats it.
+    void heading(std::size_t indent, const format::Line& line)
+    {
+        if (headingValues_) {
+            const std::string angle = joinedWords({line.keyword, *headingValues_});
+            take(indent, quoted(angle) + ", the player's heading",
+                 [&](std::string_view text) { return text == angle; });
+            return;
+        }
+        headingValues_ =
+            keyword(indent, line.keyword,
+                    quoted(joinedWords({line.keyword, "H", line.fixed})) + " with H " +
+                        rangeText(format::HeadingRange),
+                    [&line](std::string_view values) {
+                        const auto [value, rest] = firstWord(values);
+                        return inRange(value, format::HeadingRange) && rest == line.fixed;
+                    });
+    }
+
+    void drawnPlace(std::size_t indent, const format::Line& line)
+    {
+        using format::EnemyPlaceRange;
+        keyword(indent, line.keyword,
+                quoted(joinedWords({line.keyword, "X", line.fixed, "Z"})) + " with X and Z " +
+                    rangeText(EnemyPlaceRange),
+                [&line](std::string_view values) {
+                    const std::size_t first = values.find(' ');
+                    const std::size_t last = values.rfind(' ');
+                    return first != values.npos && first < last &&
+                           inRange(values.substr(0, first), EnemyPlaceRange) &&
+                           values.substr(first + 1, last - first - 1) == line.fixed &&
+                           inRange(values.substr(last + 1), EnemyPlaceRange);
+                });
+    }
+
+    void enemyModel(std::size_t indent, const format::Line& line)
+    {
+        modelKeyword_ = line.keyword;
+        modelLine_ = lines_.number() + 1;
+        enemyModel_ =
+            keyword(indent, line.keyword,
+                    quoted(line.keyword) + " and one of the " + std::to_string(EnemyModelCount) +
+                        " enemy model files",
+                    [](std::string_view file) {
+                        return std::ranges::find(EnemyModelList, file) != EnemyModelList.end();
+                    });
     }
 
     bool wingmanFollows() const
     {
         int markers = 0;
-        for (std::size_t ahead = 0; ahead < WingmanLines; ++ahead) {
-            markers += std::ranges::count(WingmanMarkers, lines_.peek(ahead));
+        for (std::size_t ahead = 0; ahead < format::Wingman.lineCount(); ++ahead) {
+            markers += static_cast<int>(std::ranges::count(wingmanMarkers_, lines_.peek(ahead)));
         }
         return markers >= WingmanMarkersNeeded;
-    }
-
-    void wingman()
-    {
-        exact(HeaderIndent, "obj");
-        const std::string type = "type " + std::string(playerModel_);
-        take(PropertyIndent, quoted(type) + ", the player's model",
-             [&](std::string_view text) { return text == type; });
-        exact(PropertyIndent, "pos 819300 10000 819300");
-        const std::string angle = "angle " + std::string(angleValues_);
-        take(PropertyIndent, quoted(angle) + ", the player's heading",
-             [&](std::string_view text) { return text == angle; });
-        properties({"nationality2 1", "flags $4017", "speed 720", "alias -1", "skill 1",
-                    "searchdist 25", "react $c000 $0 $0", "."});
     }
 
     void enemies()
     {
         while (!flights_.complete()) {
             if (lines_.atEnd()) {
-                fail(lines_.number() + 1, "expected \"obj\" of " + flights_.remainingExpectation() +
+                fail(lines_.number() + 1, "expected " + quoted(format::ObjectStart) + " of " +
+                                              flights_.remainingExpectation() +
                                               ", found the end of the file");
             }
-            enemy();
+            object(format::Enemy);
         }
         if (!lines_.atEnd()) {
             fail(lines_.number() + 1, "expected the end of the file (" + flights_.shape() +
@@ -410,43 +555,25 @@ private:
         }
     }
 
-    void enemy()
-    {
-        exact(HeaderIndent, "obj");
-        const std::size_t typeLine = lines_.number() + 1;
-        const std::string_view model = property(
-            "type", "\"type\" and one of the 42 enemy model files", [](std::string_view file) {
-                return std::ranges::find(EnemyModelList, file) != EnemyModelList.end();
-            });
-        property("pos", "\"pos X 20000 Z\" with X and Z from 820200 to 920199",
-                 [](std::string_view values) {
-                     const auto w = words(values);
-                     return w.size() == 3 && inRange(w[0], 820200, 920199) && w[1] == "20000" &&
-                            inRange(w[2], 820200, 920199);
-                 });
-        properties({"angle 225 0 0", "nationality2 $80", "flags $4097", "speed 560"});
-        joinFlight(property("alias", flights_.aliasExpectation(),
-                            [this](std::string_view value) {
-                                return flights_.flightFor(value).has_value();
-                            }),
-                   model, typeLine);
-        properties({"skill 1", "react $c000 $0 $0", "searchdist 25", "."});
-    }
-
-    void joinFlight(std::string_view aliasValue, std::string_view model, std::size_t typeLine)
+    // Adds the enemy just read to the flight its alias names.
+    void joinFlight(std::string_view aliasValue)
     {
         const int flight = *flights_.flightFor(aliasValue);
-        if (const auto flightModel = flights_.add(flight, model)) {
-            fail(typeLine, "expected " + quoted("type " + std::string(*flightModel)) +
-                               " like the rest of flight " + alias(flight) + ", found " +
-                               quoted("type " + std::string(model)));
+        if (const auto flightModel = flights_.add(flight, enemyModel_)) {
+            fail(modelLine_, "expected " + quoted(joinedWords({modelKeyword_, *flightModel})) +
+                                 " like the rest of flight " + alias(flight) + ", found " +
+                                 quoted(joinedWords({modelKeyword_, enemyModel_})));
         }
     }
 
     LineReader lines_;
     Flights flights_;
-    std::string_view playerModel_;
-    std::string_view angleValues_;
+    std::vector<std::string> wingmanMarkers_;
+    std::optional<std::string_view> playerModel_;
+    std::optional<std::string_view> headingValues_;
+    std::string_view modelKeyword_;
+    std::string_view enemyModel_;
+    std::size_t modelLine_ = 0;  // the line of the enemy's model, blamed for a mixed flight
 };
 
 }  // namespace

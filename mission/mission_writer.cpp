@@ -7,21 +7,13 @@ namespace qor {
 
 namespace {
 
-constexpr std::string_view LineEnd = "\r\n";
-constexpr std::string_view PropertyIndent = "      ";
-constexpr std::string_view SidesIndent = "         ";
-constexpr int SidesEntries = 19;
-constexpr std::size_t HeaderLines = 31;
-constexpr std::size_t PlayerLines = 13;
-constexpr std::size_t WingmanLines = 12;
-constexpr std::size_t EnemyLines = 12;
 constexpr std::size_t LongestLine = 40;
 
-constexpr std::uint32_t EnemyPositionBase = 820200;
-constexpr std::uint32_t EnemyPositionSpread = 100000;
-
-int groupCount(int skill) { return skill + 2; }
-int flightSize(int skill) { return skill + 3; }
+constexpr std::string_view indent(std::size_t spaces)
+{
+    constexpr std::string_view Spaces = "          ";
+    return Spaces.substr(0, spaces);
+}
 
 void report(const ProgressCallback& progress, int percent)
 {
@@ -33,6 +25,13 @@ void report(const ProgressCallback& progress, int percent)
 // Appends the mission's lines to one reserved buffer, each closed by CR LF.
 class MissionComposer {
 public:
+    // The values of the object being written that the format leaves open.
+    struct ObjectValues {
+        std::string_view model;
+        GroundPoint place;
+        std::uint32_t alias = 0;
+    };
+
     MissionComposer(Mission& mission, std::uint32_t seed, std::size_t expectedLines)
         : mission_(mission)
     {
@@ -40,25 +39,93 @@ public:
         mission_.text_.reserve(expectedLines * LongestLine);
     }
 
-    template <typename... Parts>
-    void line(const Parts&... parts)
+    MissionFacts& facts() { return mission_.facts_; }
+
+    void header()
     {
-        (append(parts), ...);
-        mission_.text_ += LineEnd;
+        for (const format::Line& line : format::Header) {
+            write(format::HeaderIndent, line, {});
+            if (line.value == format::Value::Sides) sides();
+        }
+    }
+
+    void object(const format::ObjectFormat& object, const ObjectValues& values)
+    {
+        text(format::HeaderIndent, format::ObjectStart);
+        for (const format::Line& line : object.properties)
+            write(format::PropertyIndent, line, values);
+        text(format::PropertyIndent, format::ObjectEnd);
+    }
+
+private:
+    void sides()
+    {
+        for (int entry = 0; entry < format::SidesEntries; ++entry)
+            text(format::SidesIndent, format::sidesEntry(entry));
+    }
+
+    void write(std::size_t spaces, const format::Line& line, const ObjectValues& values)
+    {
+        using format::Value;
+        const MissionFacts& facts = mission_.facts_;
+        append(indent(spaces));
+        append(line.value == Value::Armament ? facts.armament : line.keyword);
+        switch (line.value) {
+            case Value::Terrain:
+                word(facts.terrain);
+                break;
+            case Value::Layer:
+                word(facts.layer);
+                break;
+            case Value::Wind:
+                word(facts.windA);
+                word(facts.windB);
+                break;
+            case Value::PlayerModel:
+            case Value::EnemyModel:
+                word(values.model);
+                break;
+            case Value::Heading:
+                word(facts.heading);
+                break;
+            case Value::Place:
+                word(values.place.x);
+                break;
+            case Value::Alias:
+                append(" -");
+                append(values.alias);
+                break;
+            default:
+                break;
+        }
+        if (!line.fixed.empty()) word(line.fixed);
+        if (line.value == Value::Place) word(values.place.z);
+        endLine();
+    }
+
+    // One value, after the single space that separates it from the one before.
+    template <typename Word>
+    void word(const Word& value)
+    {
+        append(' ');
+        append(value);
+    }
+
+    void text(std::size_t spaces, std::string_view text)
+    {
+        append(indent(spaces));
+        append(text);
+        endLine();
+    }
+
+    void endLine()
+    {
+        append(format::LineEnd);
         ++mission_.lineCount_;
     }
 
-    template <typename... Parts>
-    void property(const Parts&... parts)
-    {
-        line(PropertyIndent, parts...);
-    }
-
-    MissionFacts& facts() { return mission_.facts_; }
-
-private:
+    void append(char c) { mission_.text_ += c; }
     void append(std::string_view text) { mission_.text_ += text; }
-    void append(const char* text) { mission_.text_ += text; }
     void append(std::uint32_t number)
     {
         char digits[10];
@@ -71,92 +138,46 @@ private:
 
 namespace {
 
+// The draws come in the order the format's lines name them: the wind, the
+// heading, then each flight's model and each aircraft's x and z.
 void composeHeader(MissionComposer& out, RandomSource& random)
 {
     MissionFacts& facts = out.facts();
-    out.line("textFormat");
-    out.line(facts.armament);
-    out.line("map ", facts.terrain);
-    out.line("clouds 0");
-    facts.windA = random.random(359);
-    facts.windB = random.random(110);
-    out.line("wind ", facts.windA, " ", facts.windB);
-    out.line("layer ", facts.layer, " 0");
-    out.line("sides2");
-    for (int entry = 0; entry < SidesEntries; ++entry)
-        out.line(SidesIndent, entry == 1 ? "$0" : "$80");
-    out.line("time 12 0");
-    out.line("usGroundSkill 2");
-    out.line("usAirSkill 2");
-    out.line("themGroundSkill 2");
-    out.line("themAirSkill 1");
+    facts.windA = random.random(format::WindADraw);
+    facts.windB = random.random(format::WindBDraw);
+    out.header();
 }
 
 void composePlayer(MissionComposer& out, RandomSource& random)
 {
     MissionFacts& facts = out.facts();
-    facts.heading = random.random(359);
-    out.line("obj");
-    out.property("type ", facts.playerModel);
-    out.property("pos ", facts.player.x, " 10000 ", facts.player.z);
-    out.property("angle ", facts.heading, " 0 0");
-    out.property("nationality2 1");
-    out.property("flags $17");
-    out.property("speed 720");
-    out.property("alias -1");
-    out.property("controller $80");
-    out.property("name \x01Player\x01");
-    out.property("skill 1");
-    out.property("react $c000 $0 $0");
-    out.property(".");
+    facts.heading = random.random(format::HeadingDraw);
+    out.object(format::Player, {facts.playerModel, facts.player});
 }
 
 // Flies the player's aircraft with the player's heading; draws nothing.
 void composeWingman(MissionComposer& out)
 {
     MissionFacts& facts = out.facts();
-    const GroundPoint& position = facts.wingman.emplace(WingmanPosition);
-    out.line("obj");
-    out.property("type ", facts.playerModel);
-    out.property("pos ", position.x, " 10000 ", position.z);
-    out.property("angle ", facts.heading, " 0 0");
-    out.property("nationality2 1");
-    out.property("flags $4017");
-    out.property("speed 720");
-    out.property("alias -1");
-    out.property("skill 1");
-    out.property("searchdist 25");
-    out.property("react $c000 $0 $0");
-    out.property(".");
+    out.object(format::Wingman, {facts.playerModel, facts.wingman.emplace(*format::Wingman.place)});
 }
 
 void composeEnemy(MissionComposer& out, EnemyFlight& flight, RandomSource& random)
 {
     GroundPoint& position = flight.places[static_cast<std::size_t>(flight.size++)];
-    position.x = EnemyPositionBase + random.random(EnemyPositionSpread);
-    position.z = EnemyPositionBase + random.random(EnemyPositionSpread);
-    out.line("obj");
-    out.property("type ", flight.model);
-    out.property("pos ", position.x, " 20000 ", position.z);
-    out.property("angle 225 0 0");
-    out.property("nationality2 $80");
-    out.property("flags $4097");
-    out.property("speed 560");
-    out.property("alias -", flight.alias);
-    out.property("skill 1");
-    out.property("react $c000 $0 $0");
-    out.property("searchdist 25");
-    out.property(".");
+    position.x = format::EnemyPlaceBase + random.random(format::EnemyPlaceDraw);
+    position.z = format::EnemyPlaceBase + random.random(format::EnemyPlaceDraw);
+    out.object(format::Enemy, {flight.model, position, flight.alias});
 }
 
 void composeEnemies(MissionComposer& out, int skill, RandomSource& random)
 {
     MissionFacts& facts = out.facts();
-    for (int group = 0; group < groupCount(skill); ++group) {
+    for (int group = 0; group < format::flightCount(skill); ++group) {
         EnemyFlight& flight = facts.flightList[static_cast<std::size_t>(facts.flightCount++)];
-        flight.model = enemyModel(static_cast<int>(random.random(EnemyModelCount)));
-        flight.alias = static_cast<std::uint32_t>(group + 2);
-        for (int aircraft = 0; aircraft < flightSize(skill); ++aircraft) {
+        flight.model = enemyModel(static_cast<int>(random.random(format::EnemyModelDraw)));
+        flight.alias = format::enemyAlias(group);
+        for (int aircraft = 0; aircraft < format::flightSize(skill); ++aircraft) {
             composeEnemy(out, flight, random);
         }
     }
@@ -176,24 +197,14 @@ int MissionFacts::enemyCount() const
     return count;
 }
 
-MissionLines Mission::lines() const
-{
-    MissionLines result;
-    result.reserve(lineCount_);
-    std::string_view rest = text_;
-    while (!rest.empty()) {
-        const std::size_t end = rest.find(LineEnd);
-        result.emplace_back(rest.substr(0, end));
-        rest.remove_prefix(end + LineEnd.size());
-    }
-    return result;
-}
-
 std::size_t missionLineCount(const MissionSettings& settings)
 {
     const int skill = missionSkill(settings);
-    const auto enemies = static_cast<std::size_t>(groupCount(skill) * flightSize(skill));
-    return HeaderLines + PlayerLines + (settings.wingman ? WingmanLines : 0) + EnemyLines * enemies;
+    const auto enemies =
+        static_cast<std::size_t>(format::flightCount(skill) * format::flightSize(skill));
+    return format::HeaderLines + format::Player.lineCount() +
+           (settings.wingman ? format::Wingman.lineCount() : 0) +
+           format::Enemy.lineCount() * enemies;
 }
 
 Mission composeMission(const MissionSettings& settings, std::uint32_t seed,
@@ -211,7 +222,7 @@ Mission composeMission(const MissionSettings& settings, std::uint32_t seed,
     facts.layer = lookupLayer(settings.weatherText);
     report(progress, 30);
 
-    facts.armament = settings.gunsOnly ? "gunsonly" : "armplane";
+    facts.armament = settings.gunsOnly ? format::GunsOnlyKeyword : format::ArmedKeyword;
     composeHeader(out, random);
     composePlayer(out, random);
     if (settings.wingman) composeWingman(out);
@@ -228,13 +239,6 @@ std::uint32_t generate(const MissionSettings& settings, std::uint32_t seed,
     replaceFile(fileName, mission.text());
     report(progress, 100);
     return seed;
-}
-
-std::uint32_t generate(const MissionSettings& settings, const ProgressCallback& progress,
-                       const std::string& fileName)
-{
-    RandomSource clock;
-    return generate(settings, clock.seedFromClock(), progress, fileName);
 }
 
 }  // namespace qor

@@ -9,10 +9,6 @@ std::uint32_t timeOfDaySeed(std::chrono::system_clock::time_point now)
     return static_cast<std::uint32_t>(duration_cast<milliseconds>(sinceMidnight).count());
 }
 
-std::uint32_t RandomSource::seedFromClock()
-{
-    seed(timeOfDaySeed(std::chrono::system_clock::now()));
-    return state_;
-}
+std::uint32_t clockSeed() { return timeOfDaySeed(std::chrono::system_clock::now()); }
 
 }  // namespace qor

@@ -13,9 +13,6 @@ public:
 
     void seed(std::uint32_t seed) { state_ = seed; }
 
-    // Seeds from the UTC time of day in milliseconds and returns that seed.
-    std::uint32_t seedFromClock();
-
     // A number from 0 to n - 1; n must be greater than 0.
     std::uint32_t random(std::uint32_t n)
     {
@@ -31,5 +28,9 @@ private:
 
 // Milliseconds since midnight UTC of the given moment: 0 to 86,399,999.
 std::uint32_t timeOfDaySeed(std::chrono::system_clock::time_point now);
+
+// The seed of a mission made now, when none is given: the UTC time of day in
+// milliseconds.
+std::uint32_t clockSeed();
 
 }  // namespace qor

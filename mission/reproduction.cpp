@@ -1,6 +1,7 @@
 #include "mission/reproduction.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace qor {
 
@@ -36,6 +37,45 @@ private:
     std::string text_;
 };
 
+// What the command line says of one option: nothing, the flag, or the option and its value.
+struct Mention {
+    bool flag = false;
+    std::optional<std::string> value;
+};
+
+Mention valueUnlessDefault(const std::string& value, const std::string& initial)
+{
+    if (value == initial) return {};
+    return {false, value};
+}
+
+Mention mention(const CommandOption& option, const MissionSettings& settings, std::uint32_t seed,
+                std::string_view output)
+{
+    const MissionSettings defaults;
+    switch (option.target) {
+        case OptionTarget::Aircraft:
+            return valueUnlessDefault(settings.aircraftText, defaults.aircraftText);
+        case OptionTarget::Theatre:
+            return valueUnlessDefault(settings.theatreText, defaults.theatreText);
+        case OptionTarget::Weather:
+            return valueUnlessDefault(settings.weatherText, defaults.weatherText);
+        case OptionTarget::Skill:
+            return valueUnlessDefault(std::to_string(missionSkill(settings)),
+                                      std::to_string(missionSkill(defaults)));
+        case OptionTarget::GunsOnly:
+            return {settings.gunsOnly, std::nullopt};
+        case OptionTarget::Wingman:
+            return {settings.wingman, std::nullopt};
+        case OptionTarget::Seed:
+            return {false, std::to_string(seed)};
+        case OptionTarget::Output:
+            return valueUnlessDefault(std::string(output), MissionFileName);
+        default:
+            return {};
+    }
+}
+
 }  // namespace
 
 std::string shellQuoted(std::string_view text)
@@ -56,20 +96,15 @@ std::string shellQuoted(std::string_view text)
 std::string reproducingCommand(const MissionSettings& settings, std::uint32_t seed,
                                std::string_view output)
 {
-    const MissionSettings defaults;
     CommandBuilder command(CommandProgramName);
-    if (settings.aircraftText != defaults.aircraftText)
-        command.option("--aircraft", settings.aircraftText);
-    if (settings.theatreText != defaults.theatreText)
-        command.option("--theatre", settings.theatreText);
-    if (settings.weatherText != defaults.weatherText)
-        command.option("--weather", settings.weatherText);
-    if (missionSkill(settings) != missionSkill(defaults))
-        command.option("--skill", std::to_string(missionSkill(settings)));
-    if (settings.gunsOnly) command.flag("--guns-only");
-    if (settings.wingman) command.flag("--wingman");
-    command.option("--seed", std::to_string(seed));
-    if (output != MissionFileName) command.option("--output", output);
+    for (const CommandOption& option : commandOptions()) {
+        const Mention said = mention(option, settings, seed, output);
+        if (said.value) {
+            command.option(option.name, *said.value);
+        } else if (said.flag) {
+            command.flag(option.name);
+        }
+    }
     return command.take();
 }
 

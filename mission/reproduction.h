@@ -1,5 +1,6 @@
 #pragma once
 
+#include "mission/command_options.h"
 #include "mission/mission_writer.h"
 
 #include <cstdint>
@@ -7,8 +8,6 @@
 #include <string_view>
 
 namespace qor {
-
-inline constexpr std::string_view CommandProgramName = "qor-mission";
 
 // The text as one word for a POSIX shell: unchanged when it holds only
 // characters the shell takes literally, otherwise in single quotes, with

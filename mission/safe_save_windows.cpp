@@ -7,7 +7,9 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
+#include <utility>
 
 namespace qor {
 
@@ -82,6 +84,62 @@ void writeWhole(HANDLE file, std::string_view bytes)
     }
 }
 
+// Whether the process that made a temporary file has ended; a process that
+// runs, or that cannot be asked about, is taken to be alive.
+bool processHasEnded(unsigned long process)
+{
+    const HANDLE handle =
+        ::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, static_cast<DWORD>(process));
+    if (handle) {
+        DWORD status = 0;
+        const bool ended = ::GetExitCodeProcess(handle, &status) && status != STILL_ACTIVE;
+        ::CloseHandle(handle);
+        return ended;
+    }
+    return ::GetLastError() == ERROR_INVALID_PARAMETER;
+}
+
+// Removes temporary files of saves whose process has ended, as a save killed
+// before its move leaves one behind. Failing to look or to remove never fails
+// the save.
+void removeStaleTemporaries(const fs::path& target)
+{
+    const fs::path folder = detail::directoryOf(target);
+    WIN32_FIND_DATAW found;
+    const HANDLE search = ::FindFirstFileW((folder / L".*.tmp").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return;
+    do {
+        const std::optional<unsigned long> process =
+            detail::temporaryFileProcess(wideToUtf8(found.cFileName));
+        if (process && !(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) &&
+            processHasEnded(*process))
+            ::DeleteFileW((folder / found.cFileName).c_str());
+    } while (::FindNextFileW(search, &found));
+    ::FindClose(search);
+}
+
+// The volume and file index that identify a file whatever its name.
+std::optional<std::pair<DWORD, std::uint64_t>> fileIdentity(const fs::path& path)
+{
+    FileHandle file(::CreateFileW(
+        path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+        OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    BY_HANDLE_FILE_INFORMATION information;
+    if (file.get() == INVALID_HANDLE_VALUE ||
+        !::GetFileInformationByHandle(file.get(), &information))
+        return std::nullopt;
+    return std::pair{information.dwVolumeSerialNumber,
+                     (std::uint64_t(information.nFileIndexHigh) << 32) | information.nFileIndexLow};
+}
+
+fs::path fullPath(const std::string& name)
+{
+    const std::optional<std::wstring> wide = utf8ToWide(name);
+    std::error_code error;
+    const fs::path absolute = fs::absolute(fs::path(wide.value_or(L"")), error);
+    return (error ? fs::path(wide.value_or(L"")) : absolute).lexically_normal();
+}
+
 // Only a missing file or a writable one may be replaced: a folder and a file
 // marked read-only are refused, as Windows itself refuses to overwrite them.
 void checkReplaceable(const std::string& fileName, const fs::path& target)
@@ -105,6 +163,7 @@ void replaceFile(const std::string& fileName, std::string_view bytes)
     const fs::path target(*wideName);
     checkReplaceable(fileName, target);
 
+    removeStaleTemporaries(target);
     TemporaryFile temp;
     if (!createTemporaryBeside(target, temp)) failCreate(fileName);
     writeWhole(temp.handle->get(), bytes);
@@ -112,6 +171,17 @@ void replaceFile(const std::string& fileName, std::string_view bytes)
     constexpr DWORD flags = MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH;
     if (!::MoveFileExW(temp.path.c_str(), target.c_str(), flags)) failCreate(fileName);
     temp.kept = true;
+}
+
+// Windows replaces a link rather than following it, and its file names match
+// in any letter case.
+bool sameSaveTarget(const std::string& first, const std::string& second)
+{
+    const fs::path a = fullPath(first);
+    const fs::path b = fullPath(second);
+    if (::CompareStringOrdinal(a.c_str(), -1, b.c_str(), -1, TRUE) == CSTR_EQUAL) return true;
+    const auto identityA = fileIdentity(a);
+    return identityA && identityA == fileIdentity(b);
 }
 
 }  // namespace qor

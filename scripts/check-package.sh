@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Makes the Debian package in a build folder and checks it: what it holds, what
-# it depends on, that it installs with apt, and that both programs run from the
-# installed paths. The package is removed again afterwards, with anything its
-# installation brought in, unless it was installed before. Needs root.
+# it depends on, that lintian finds no error or warning in it and appstreamcli
+# none in its metainfo, that it installs with apt, and that both programs run
+# from the installed paths. The package is removed again afterwards, with
+# anything its installation brought in, unless it was installed before. Needs
+# root.
 #
 #   scripts/check-package.sh [build folder, default build]
 set -euo pipefail
@@ -62,7 +64,9 @@ check_contents() {
         share/applications/$package.desktop \
         share/icons/hicolor/scalable/apps/$package.svg \
         share/icons/hicolor/48x48/apps/$package.png \
-        share/man/man1/qor-mission.1 share/man/man1/qor-mission-generator.1; do
+        share/metainfo/$package.metainfo.xml share/bash-completion/completions/qor-mission \
+        share/doc/$package/copyright share/doc/$package/changelog.gz \
+        share/man/man1/qor-mission.1.gz share/man/man1/qor-mission-generator.1.gz; do
         grep -qx "./usr/$path" "$workdir/contents" || fail "the package lacks /usr/$path"
     done
     ! grep -qv '^\./usr/' "$workdir/contents" || fail "the package holds files outside /usr"
@@ -72,7 +76,8 @@ check_files() {
     local root=$workdir/root
     dpkg-deb -x "$deb" "$root"
     desktop-file-validate "$root/usr/share/applications/$package.desktop" || fail "the desktop entry is not valid"
-    for page in "$root"/usr/share/man/man1/*.1; do
+    check_metainfo "$root/usr/share/metainfo/$package.metainfo.xml"
+    for page in "$root"/usr/share/man/man1/*.1.gz; do
         local warnings
         warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$page" 2>&1 >/dev/null)
         [[ -z $warnings ]] || fail "$(basename "$page"): $warnings"
@@ -80,6 +85,23 @@ check_files() {
     for program in "$root"/usr/bin/*; do
         ! readelf -d "$program" | grep -qE 'RPATH|RUNPATH' || fail "$(basename "$program") carries an RPATH"
     done
+}
+
+# The ID is the desktop entry's, which is not in reverse-DNS form as the
+# project owns no domain: the one warning allowed.
+check_metainfo() {
+    local report problems
+    report=$(appstreamcli validate --no-net "$1" 2>&1) || true
+    [[ $report == *Validation* ]] || fail "appstreamcli validate did not run: $report"
+    problems=$(grep -E '^[EW]: ' <<<"$report" | grep -v ' cid-desktopapp-is-not-rdns ' || true)
+    [[ -z $problems ]] || fail "appstreamcli validate: $problems"
+    echo "The metainfo is valid"
+}
+
+check_lintian() {
+    lintian --fail-on error,warning --no-tag-display-limit "$deb" >"$workdir/lintian.log" 2>&1 ||
+        { cat "$workdir/lintian.log" >&2; fail "lintian found errors or warnings"; }
+    echo "lintian finds no error or warning"
 }
 
 install_package() {
@@ -115,13 +137,14 @@ check_window() {
 
 [[ $(id -u) -eq 0 ]] || fail "run as root: it installs and removes the package"
 [[ -x $build/bin/qor-mission ]] || fail "no build in $build; build it first (bash scripts/test.sh)"
-bash scripts/install-deps.sh dpkg-dev file desktop-file-utils man-db
+bash scripts/install-deps.sh dpkg-dev file desktop-file-utils man-db lintian appstream
 version=$("$build/bin/qor-mission" --version | cut -d' ' -f2)
 
 make_package
 check_fields
 check_contents
 check_files
+check_lintian
 install_package
 check_command
 check_window

@@ -84,7 +84,7 @@ TEST_F(CheckCommand, DefectsAndUnreadableFilesFailWithOneLineOnStandardError)
 
 TEST_F(CheckCommand, CombinedWithAnotherModeIsBadUsageAndWritesNothing)
 {
-    const std::vector<std::pair<std::vector<std::string_view>, std::string>> cases{
+    expectBadUsage({
         {{"--check", "a.m", "--skill", "1"},
          "--check writes nothing and cannot be combined with --skill"},
         {{"--wingman", "--check=a.m"},
@@ -101,14 +101,7 @@ TEST_F(CheckCommand, CombinedWithAnotherModeIsBadUsageAndWritesNothing)
         {{"--check", "a.m", "--check", "b.m"}, "--check takes one file"},
         {{"--check"}, "option --check needs a value"},
         {{"--check="}, "option --check needs a file name"},
-    };
-    for (const auto& [arguments, problem] : cases) {
-        const Outcome result = run(arguments);
-        EXPECT_EQ(result.code, ExitCode::BadUsage) << problem;
-        EXPECT_EQ(result.err, "qor-mission: " + problem + "; see 'qor-mission --help'\n");
-        EXPECT_EQ(result.out, "");
-    }
-    EXPECT_EQ(folder.entries(), std::set<std::string>{});
+    });
 
     const Outcome help = run({"--check", "a.m", "--skill", "1", "--help"});
     EXPECT_EQ(help.code, ExitCode::Success);

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <initializer_list>
+#include <set>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -34,6 +36,24 @@ protected:
         std::ostringstream err;
         const cli::ExitCode code = cli::run(arguments, out, err);
         return {code, out.str(), err.str()};
+    }
+
+    struct UsageCase {
+        std::vector<std::string_view> arguments;
+        std::string problem;
+    };
+
+    // Each command line is bad usage: status 2, its problem and the pointer
+    // to --help on standard error, nothing on standard output or on disk.
+    void expectBadUsage(std::initializer_list<UsageCase> cases)
+    {
+        for (const UsageCase& c : cases) {
+            const CommandOutcome result = run(c.arguments);
+            EXPECT_EQ(result.code, cli::ExitCode::BadUsage) << c.problem;
+            EXPECT_EQ(result.err, "qor-mission: " + c.problem + "; see 'qor-mission --help'\n");
+            EXPECT_EQ(result.out, "") << c.problem;
+        }
+        EXPECT_EQ(folder.entries(), std::set<std::string>{});
     }
 };
 

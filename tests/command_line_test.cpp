@@ -1,5 +1,7 @@
 #include "cli/command_line.h"
 
+#include "mission/reproduction.h"
+
 #include "command_fixture.h"
 #include "run_program.h"
 #include "test_support.h"
@@ -8,6 +10,7 @@
 
 #include <array>
 #include <filesystem>
+#include <ranges>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -65,7 +68,8 @@ TEST_F(Command, UnknownTextsWarnAndUseTheDefaults)
         run({"--aircraft", "rafale c", "--theatre", "", "--weather", "Snow", "--output", "out.m"});
     EXPECT_EQ(result.code, ExitCode::Success);
     EXPECT_EQ(result.err,
-              "qor-mission: warning: aircraft \"rafale c\" is not in the catalogue; using F22.PT\n"
+              "qor-mission: warning: aircraft \"rafale c\" is not in the catalogue; using F22.PT; "
+              "did you mean \"Rafale C\"?\n"
               "qor-mission: warning: theatre \"\" is not in the catalogue; using FRA.T2\n"
               "qor-mission: warning: weather \"Snow\" is not in the catalogue; using DAY2E.LAY\n");
     const std::string text = readFile("out.m");
@@ -81,14 +85,9 @@ TEST_F(Command, ExpansionKeysNeedNoToggle)
     EXPECT_NE(result.out.find("map BAL.T2\r\n"), std::string::npos);
 }
 
-struct UsageCase {
-    std::vector<std::string_view> arguments;
-    std::string problem;
-};
-
 TEST_F(Command, BadUsageExitsTwoAndTouchesNothing)
 {
-    const std::array<UsageCase, 14> cases{{
+    expectBadUsage({
         {{"--bogus"}, "unknown option '--bogus'"},
         {{"-s", "1"}, "unknown option '-s'"},
         {{"vaskel.m"}, "unexpected argument 'vaskel.m'"},
@@ -104,14 +103,7 @@ TEST_F(Command, BadUsageExitsTwoAndTouchesNothing)
         {{"--seed", " 7"}, "--seed takes a whole number from 0 to 4294967295, not ' 7'"},
         {{"--wingman=yes"}, "option --wingman takes no value"},
         {{"--help", "extra"}, "unexpected argument 'extra'"},
-    }};
-    for (const UsageCase& c : cases) {
-        const Outcome result = run(c.arguments);
-        EXPECT_EQ(result.code, ExitCode::BadUsage) << c.problem;
-        EXPECT_EQ(result.err, "qor-mission: " + c.problem + "; see 'qor-mission --help'\n");
-        EXPECT_EQ(result.out, "");
-    }
-    EXPECT_EQ(folder.entries(), std::set<std::string>{});
+    });
 }
 
 TEST_F(Command, SeedTakesTheWholeRange)
@@ -198,35 +190,55 @@ TEST_F(Command, ReadmePictureIsTheMapOfItsCommand)
 
 TEST_F(Command, BadMapOrSummaryUsageExitsTwoAndTouchesNothing)
 {
-    const UsageCase cases[] = {
+    expectBadUsage({
         {{"--map"}, "option --map needs a value"},
         {{"--map="}, "option --map needs a file name"},
         {{"--map", "-"}, "option --map needs a file name"},
         {{"--map", "same.m", "--output", "same.m"}, "--map and --output both name 'same.m'"},
         {{"--map", "vaskel.m"}, "--map and --output both name 'vaskel.m'"},
         {{"--summary=yes"}, "option --summary takes no value"},
-    };
-    for (const UsageCase& c : cases) {
-        const Outcome result = run(c.arguments);
-        EXPECT_EQ(result.code, ExitCode::BadUsage) << c.problem;
-        EXPECT_EQ(result.err, "qor-mission: " + c.problem + "; see 'qor-mission --help'\n");
-    }
-    EXPECT_EQ(folder.entries(), std::set<std::string>{});
+    });
     const std::string help = run({"--help"}).out;
     EXPECT_NE(help.find("\n  --summary "), std::string::npos);
     EXPECT_NE(help.find("\n  --map FILE.svg "), std::string::npos);
 }
 
+// Every option with its value, the catalogue's defaults, wrapped within 79 columns.
+constexpr std::string_view HelpText = R"(Usage: qor-mission [OPTION]...
+Write a random QOR air-combat mission, as the window's "Generate Mission" does.
+
+  --aircraft TEXT   aircraft to fly (default "F-22A Lightning II")
+  --theatre TEXT    theatre to fly in (default "Egypt")
+  --weather TEXT    weather (default "Clear")
+  --skill N         skill level from 0 (Easy) to 4 (Impossilbe?), default 0
+  --guns-only       fly with guns only
+  --wingman         add a wingman
+  --seed N          random seed from 0 to 4294967295 (default: the UTC time of
+                    day in milliseconds, as the window takes it)
+  --output FILE     file to write (default "vaskel.m"); "-" writes the mission
+                    to standard output
+  --summary         after writing, print the mission in words: the seed and the
+                    command that writes the same file again, the player, the
+                    wind, the files and each enemy flight
+  --map FILE.svg    also save a top-down picture of the mission (SVG)
+  --list            list the aircraft, theatres and weather, with their files
+  --check FILE      check that FILE is a well-formed mission of this program;
+                    writes nothing, and takes none of the options above
+  --help            show this help and exit
+  --version         show the version and exit
+
+A text that names nothing in the catalogue is written as the catalogue's
+default, with a warning. The same settings and seed always give the same file.
+
+Exit status: 0 on success, 1 if the mission cannot be saved (or, with --check,
+the file cannot be read or is not well-formed), 2 on bad usage.
+)";
+
 TEST_F(Command, HelpVersionAndListSucceedWithoutWriting)
 {
     const Outcome help = run({"--list", "--help"});
     EXPECT_EQ(help.code, ExitCode::Success);
-    EXPECT_TRUE(help.out.starts_with("Usage: qor-mission [OPTION]...\n"));
-    for (std::string_view option :
-         {"--aircraft", "--theatre", "--weather", "--skill", "--guns-only", "--wingman", "--seed",
-          "--output", "--list", "--version"}) {
-        EXPECT_NE(help.out.find(option), std::string::npos) << option;
-    }
+    EXPECT_EQ(help.out, HelpText);
     EXPECT_EQ(run({"--version"}).out, "qor-mission 0.01b\n");
     EXPECT_EQ(run({"--help", "--version"}).out, help.out);
     EXPECT_EQ(run({"--version", "--list"}).out, "qor-mission 0.01b\n");
@@ -242,6 +254,60 @@ TEST_F(Command, HelpVersionAndListSucceedWithoutWriting)
               std::string::npos);
     EXPECT_NE(list.out.find("Weather:\n  Clear                 DAY2E.LAY\n"), std::string::npos);
     EXPECT_EQ(folder.entries(), std::set<std::string>{});
+}
+
+std::string_view valueOfKind(OptionValue value)
+{
+    switch (value) {
+        case OptionValue::SkillNumber:
+            return "3";
+        case OptionValue::SeedNumber:
+            return "7";
+        case OptionValue::FileName:
+            return "other.m";
+        default:
+            return "EF2000";
+    }
+}
+
+TEST(CommandOptions, ParserTakesEveryOptionOfTheTable)
+{
+    for (const CommandOption& option : commandOptions()) {
+        std::vector<std::string_view> arguments{option.name};
+        if (option.takesValue()) arguments.push_back(valueOfKind(option.value));
+        EXPECT_NO_THROW(parseArguments(arguments)) << option.name;
+        EXPECT_EQ(findCommandOption(option.name), &option) << option.name;
+    }
+}
+
+// The reproducing command, read back by the parser, asks for the same mission.
+TEST(CommandOptions, ReproducingCommandParsesToTheSameRequest)
+{
+    MissionSettings settings;
+    settings.aircraftText = "EF2000";
+    settings.theatreText = "Baltics";
+    settings.weatherText = "Foggy";
+    settings.skill = 3;
+    settings.gunsOnly = true;
+    settings.wingman = true;
+    for (const MissionSettings& asked : {MissionSettings{}, settings}) {
+        const std::string command = reproducingCommand(asked, 9, "out.m");
+        std::vector<std::string_view> words;
+        for (const auto word : std::views::split(std::string_view(command), ' '))
+            words.emplace_back(word.begin(), word.end());
+        ASSERT_EQ(words.front(), "qor-mission");
+        words.erase(words.begin());
+        const CommandRequest request = parseArguments(words);
+        EXPECT_EQ(request.action, CommandAction::Generate) << command;
+        EXPECT_EQ(request.settings.aircraftText, asked.aircraftText) << command;
+        EXPECT_EQ(request.settings.theatreText, asked.theatreText) << command;
+        EXPECT_EQ(request.settings.weatherText, asked.weatherText) << command;
+        EXPECT_EQ(request.settings.skill, asked.skill) << command;
+        EXPECT_EQ(request.settings.gunsOnly, asked.gunsOnly) << command;
+        EXPECT_EQ(request.settings.wingman, asked.wingman) << command;
+        EXPECT_EQ(request.seed, 9u) << command;
+        EXPECT_EQ(request.output, "out.m") << command;
+    }
 }
 
 // Made before any test changes the current folder.

@@ -16,6 +16,8 @@
 namespace qor {
 namespace {
 
+using test::Lines;
+using test::linesOf;
 using test::Noon;
 using test::settingsWith;
 
@@ -72,12 +74,12 @@ TEST(MissionCheck, EveryCatalogueFilePasses)
 // A mission at skill 1 with a wingman: header lines 1 to 31, the player 32 to
 // 44, the wingman 45 to 56, then three flights of four enemies, twelve lines
 // each, from line 57 to line 200.
-MissionLines fixture() { return composeMission(settingsWith(1, true), Noon).lines(); }
+Lines fixture() { return linesOf(composeMission(settingsWith(1, true), Noon).text()); }
 
 constexpr std::size_t FixtureLines = 200;
 std::size_t enemyLine(int enemy, int offset) { return 57 + 12 * (enemy - 1) + offset; }
 
-std::string joined(const MissionLines& lines)
+std::string joined(const Lines& lines)
 {
     std::string text;
     for (const std::string& line : lines) text += line + "\r\n";
@@ -94,7 +96,7 @@ std::string withoutCarriageReturns(std::string_view text)
 std::function<std::string()> withLine(std::size_t line, std::string text)
 {
     return [=] {
-        MissionLines lines = fixture();
+        Lines lines = fixture();
         lines.at(line - 1) = text;
         return joined(lines);
     };
@@ -104,7 +106,7 @@ std::function<std::string()> withLines(std::size_t line, std::string first, std:
                                        std::string second)
 {
     return [=] {
-        MissionLines lines = fixture();
+        Lines lines = fixture();
         lines.at(line - 1) = first;
         lines.at(other - 1) = second;
         return joined(lines);
@@ -115,7 +117,7 @@ std::function<std::string()> withLines(std::size_t line, std::string first, std:
 std::function<std::string()> withoutLines(std::size_t first, std::size_t end)
 {
     return [=] {
-        MissionLines lines = fixture();
+        Lines lines = fixture();
         lines.erase(lines.begin() + static_cast<long>(first - 1),
                     lines.begin() + static_cast<long>(end - 1));
         return joined(lines);
@@ -130,8 +132,8 @@ std::function<std::string()> withText(std::function<std::string(std::string)> ch
 std::function<std::string()> withRepeatedLastEnemy()
 {
     return [] {
-        MissionLines lines = fixture();
-        const MissionLines lastEnemy(lines.end() - 12, lines.end());
+        Lines lines = fixture();
+        const Lines lastEnemy(lines.end() - 12, lines.end());
         lines.insert(lines.end(), lastEnemy.begin(), lastEnemy.end());
         return joined(lines);
     };

@@ -13,6 +13,8 @@
 namespace qor {
 namespace {
 
+using test::Lines;
+using test::linesOf;
 using test::Noon;
 using test::readFile;
 using test::settingsWith;
@@ -40,9 +42,9 @@ std::vector<int> numbersIn(const std::string& text)
 }
 
 // The lines of the enemy objects, which follow the header, the player and the wingman.
-std::vector<MissionLines> enemyObjects(const MissionLines& lines, bool wingman)
+std::vector<Lines> enemyObjects(const Lines& lines, bool wingman)
 {
-    std::vector<MissionLines> objects;
+    std::vector<Lines> objects;
     const std::size_t first = HeaderLines + 13 + (wingman ? 12 : 0);
     for (std::size_t at = first; at < lines.size(); at += ObjectLines) {
         objects.emplace_back(lines.begin() + at,
@@ -53,7 +55,7 @@ std::vector<MissionLines> enemyObjects(const MissionLines& lines, bool wingman)
 
 TEST(MissionWriter, DefaultMissionHasTheFixedLines)
 {
-    const MissionLines lines = composeMission(MissionSettings{}, Noon).lines();
+    const Lines lines = linesOf(composeMission(MissionSettings{}, Noon).text());
     ASSERT_EQ(lines.size(), 116u);
     const std::map<std::size_t, std::string> expected{
         {1, "textFormat"},
@@ -113,7 +115,7 @@ TEST_P(MissionShape, HasTheRightSizeGroupsAndRanges)
     const MissionSettings settings = settingsWith(c.skill, c.wingman);
     for (std::uint32_t seed : {0u, Noon, 86399999u, 4294967295u}) {
         const Mission mission = composeMission(settings, seed);
-        const MissionLines lines = mission.lines();
+        const Lines lines = linesOf(mission.text());
         ASSERT_EQ(lines.size(), c.lines);
         EXPECT_EQ(mission.lineCount(), c.lines);
         EXPECT_EQ(missionLineCount(settings), c.lines);
@@ -126,7 +128,7 @@ TEST_P(MissionShape, HasTheRightSizeGroupsAndRanges)
             const auto& leader = enemies[group * flightSize];
             EXPECT_TRUE(std::ranges::count(EnemyModelList, valueOf(leader[1], "type")) == 1);
             for (int member = 0; member < flightSize; ++member) {
-                const MissionLines& enemy = enemies[group * flightSize + member];
+                const Lines& enemy = enemies[group * flightSize + member];
                 EXPECT_EQ(enemy[0], "obj");
                 EXPECT_EQ(enemy[1], leader[1]) << "one type per group";
                 EXPECT_EQ(valueOf(enemy[7], "alias"), "-" + std::to_string(group + 2));
@@ -154,7 +156,7 @@ TEST_P(MissionShape, FactsAreWhatTheLinesSay)
     for (std::uint32_t seed : {0u, Noon, 4294967295u}) {
         const Mission mission = composeMission(settings, seed);
         const MissionFacts& facts = mission.facts();
-        const MissionLines lines = mission.lines();
+        const Lines lines = linesOf(mission.text());
         EXPECT_EQ(lines[1], facts.armament);
         EXPECT_EQ(lines[2], "map " + std::string(facts.terrain));
         EXPECT_EQ(lines[4],
@@ -173,7 +175,7 @@ TEST_P(MissionShape, FactsAreWhatTheLinesSay)
         for (const EnemyFlight& flight : facts.flights()) {
             ASSERT_EQ(flight.positions().size(), static_cast<std::size_t>(c.skill + 3));
             for (const GroundPoint& position : flight.positions()) {
-                const MissionLines& object = enemies[enemy++];
+                const Lines& object = enemies[enemy++];
                 EXPECT_EQ(valueOf(object[1], "type"), flight.model);
                 EXPECT_EQ(valueOf(object[2], "pos"),
                           std::to_string(position.x) + " 20000 " + std::to_string(position.z));
@@ -189,16 +191,16 @@ INSTANTIATE_TEST_SUITE_P(EverySkill, MissionShape,
                                          ShapeCase{1, false, 188}, ShapeCase{2, true, 296},
                                          ShapeCase{3, false, 404}, ShapeCase{4, false, 548},
                                          ShapeCase{4, true, 560}),
-                         [](const testing::TestParamInfo<ShapeCase>& info) {
-                             return "Skill" + std::to_string(info.param.skill) +
-                                    (info.param.wingman ? "WithWingman" : "Alone");
+                         [](const testing::TestParamInfo<ShapeCase>& shape) {
+                             return "Skill" + std::to_string(shape.param.skill) +
+                                    (shape.param.wingman ? "WithWingman" : "Alone");
                          });
 
 TEST(MissionWriter, KeepsTheTextFormatRules)
 {
     const std::string text = composeMission(settingsWith(4, true), Noon).text();
     ASSERT_TRUE(text.ends_with("\r\n"));
-    for (const std::string& line : composeMission(settingsWith(4, true), Noon).lines()) {
+    for (const std::string& line : linesOf(composeMission(settingsWith(4, true), Noon).text())) {
         EXPECT_EQ(line.find_first_of("\r\n"), std::string::npos);
         EXPECT_FALSE(line.ends_with(" ")) << '"' << line << '"';
         const std::size_t indent = line.find_first_not_of(' ');
@@ -212,8 +214,8 @@ TEST(MissionWriter, KeepsTheTextFormatRules)
 
 TEST(MissionWriter, GunsOnlyChangesTheSecondLineAlone)
 {
-    MissionLines armed = composeMission(settingsWith(2, false), 777).lines();
-    const MissionLines gunsOnly = composeMission(settingsWith(2, false, true), 777).lines();
+    Lines armed = linesOf(composeMission(settingsWith(2, false), 777).text());
+    const Lines gunsOnly = linesOf(composeMission(settingsWith(2, false, true), 777).text());
     EXPECT_EQ(armed[1], "armplane");
     EXPECT_EQ(gunsOnly[1], "gunsonly");
     armed[1] = "gunsonly";
@@ -222,10 +224,10 @@ TEST(MissionWriter, GunsOnlyChangesTheSecondLineAlone)
 
 TEST(MissionWriter, WingmanFollowsThePlayerAndSharesTheHeading)
 {
-    const MissionLines solo = composeMission(settingsWith(0, false), Noon).lines();
-    const MissionLines paired = composeMission(settingsWith(0, true), Noon).lines();
-    const MissionLines wingman(paired.begin() + 44, paired.begin() + 56);
-    const MissionLines expected{
+    const Lines solo = linesOf(composeMission(settingsWith(0, false), Noon).text());
+    const Lines paired = linesOf(composeMission(settingsWith(0, true), Noon).text());
+    const Lines wingman(paired.begin() + 44, paired.begin() + 56);
+    const Lines expected{
         "obj",
         "      type F22.PT",
         "      pos 819300 10000 819300",
@@ -242,7 +244,7 @@ TEST(MissionWriter, WingmanFollowsThePlayerAndSharesTheHeading)
     EXPECT_EQ(wingman, expected);
     EXPECT_EQ(paired[34], "      angle 276 0 0");
     // No draw is made for the wingman: everything else is the solo mission.
-    MissionLines withoutWingman = paired;
+    Lines withoutWingman = paired;
     withoutWingman.erase(withoutWingman.begin() + 44, withoutWingman.begin() + 56);
     EXPECT_EQ(withoutWingman, solo);
     EXPECT_EQ(solo[44], "obj");
@@ -255,7 +257,7 @@ TEST(MissionWriter, UnknownTextsGiveTheDefaultFiles)
     settings.aircraftText = "rafale c";
     settings.theatreText = "";
     settings.weatherText = "Snow";
-    const MissionLines lines = composeMission(settings, Noon).lines();
+    const Lines lines = linesOf(composeMission(settings, Noon).text());
     EXPECT_EQ(lines[2], "map FRA.T2");
     EXPECT_EQ(lines[5], "layer DAY2E.LAY 0");
     EXPECT_EQ(lines[32], "      type F22.PT");
@@ -285,15 +287,6 @@ TEST_F(MissionGeneration, SavesTheComposedTextAndReportsEveryPoint)
     EXPECT_EQ(progress, (std::vector<int>{0, 10, 20, 30, 40, 90, 100}));
     EXPECT_EQ(readFile(target), composeMission(settings, Noon).text());
     EXPECT_EQ(folder.entries(), std::set<std::string>{"vaskel.m"});
-}
-
-TEST_F(MissionGeneration, ClockFormSavesTheMissionOfTheSeedItReturns)
-{
-    const MissionSettings settings = settingsWith(1, false);
-    const std::uint32_t seed = generate(settings, record, target);
-    EXPECT_LT(seed, 86400000u);
-    EXPECT_EQ(readFile(target), composeMission(settings, seed).text());
-    EXPECT_EQ(progress.back(), 100);
 }
 
 TEST_F(MissionGeneration, FailedSaveStopsAfterNinety)

@@ -11,13 +11,19 @@ namespace {
 
 using namespace std::chrono;
 
+// Made fresh or reseeded after other draws, the source gives the same sequence.
 TEST(RandomSource, SeededAtNoonDrawsTheKnownSequence)
 {
-    RandomSource random(43200000);
+    RandomSource reseeded(86399999);
+    for (int draw = 0; draw < 1000; ++draw) reseeded.random(100000);
+    reseeded.seed(43200000);
+    RandomSource fresh(43200000);
     const std::array<std::uint32_t, 6> ranges{359, 110, 359, 42, 100000, 100000};
     const std::array<std::uint32_t, 6> expected{135, 47, 276, 10, 41245, 70172};
-    for (std::size_t i = 0; i < ranges.size(); ++i) {
-        EXPECT_EQ(random.random(ranges[i]), expected[i]) << "draw " << i;
+    for (RandomSource* random : {&fresh, &reseeded}) {
+        for (std::size_t i = 0; i < ranges.size(); ++i) {
+            EXPECT_EQ(random->random(ranges[i]), expected[i]) << "draw " << i;
+        }
     }
 }
 
@@ -45,13 +51,6 @@ TEST(RandomSource, StaysBelowTheRangeAtTheExtremes)
     }
 }
 
-TEST(RandomSource, SameSeedGivesSameSequence)
-{
-    RandomSource first(86399999);
-    RandomSource second(86399999);
-    for (int draw = 0; draw < 1000; ++draw) ASSERT_EQ(first.random(100000), second.random(100000));
-}
-
 struct ClockCase {
     sys_days day;
     milliseconds timeOfDay;
@@ -71,13 +70,11 @@ TEST(RandomSource, ClockSeedIsTheUtcTimeOfDayInMilliseconds)
     }
 }
 
-TEST(RandomSource, SeedFromClockUsesTheCurrentUtcTime)
+TEST(RandomSource, ClockSeedIsTheCurrentUtcTimeOfDay)
 {
-    RandomSource random;
     const std::uint32_t before = timeOfDaySeed(system_clock::now());
-    const std::uint32_t seed = random.seedFromClock();
+    const std::uint32_t seed = clockSeed();
     const std::uint32_t after = timeOfDaySeed(system_clock::now());
-    EXPECT_EQ(random.state(), seed);
     EXPECT_LT(seed, 86400000u);
     if (before <= after) {  // unless midnight passed in between
         EXPECT_GE(seed, before);

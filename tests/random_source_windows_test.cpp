@@ -31,7 +31,7 @@ TEST(RandomSourceOnWindows, ClockSeedIsTheSystemsUtcTimeOfDay)
 {
     SYSTEMTIME utc;
     ::GetSystemTime(&utc);
-    const std::uint32_t seed = RandomSource().seedFromClock();
+    const std::uint32_t seed = clockSeed();
     // Windows' own clock may tick more coarsely than the one the seed reads.
     EXPECT_LT(distance(seed, millisecondsOfDay(utc)), 1000u);
 }

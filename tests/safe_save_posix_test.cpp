@@ -1,7 +1,11 @@
-// Saving where POSIX rules apply: modes, owners, links, devices, a file size
-// limit and other users.
+// Saving where POSIX rules apply: modes, owners, links, devices, pipes, a file
+// size limit, other users, shared folders and the leftovers of killed saves.
 
+#include "mission/safe_save_posix.h"
+#include "mission/safe_save_detail.h"
 #include "safe_save_fixture.h"
+
+#include <fcntl.h>
 
 #include <signal.h>
 #include <sys/resource.h>
@@ -10,8 +14,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <chrono>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace qor::test {
 namespace {
@@ -19,6 +26,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr uid_t Nobody = 65534;
+constexpr uid_t Stranger = 65533;
 
 mode_t modeOf(const std::string& path)
 {
@@ -46,9 +54,57 @@ bool dropRoot()
     return ::setgid(Nobody) == 0 && ::setuid(Nobody) == 0;
 }
 
+// The save's message in a child process, as the user Nobody, which gives up
+// after five seconds rather than hang.
+std::string saveErrorAsNobody(const std::string& path, std::string_view bytes)
+{
+    int channel[2];
+    if (::pipe(channel) != 0) return "no pipe";
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(channel[0]);
+        ::alarm(5);
+        const std::string message = dropRoot() ? saveError(path, bytes) : "cannot drop root";
+        [[maybe_unused]] auto written = ::write(channel[1], message.data(), message.size());
+        ::_exit(0);
+    }
+    ::close(channel[1]);
+    std::string message;
+    char buffer[256];
+    for (ssize_t n; (n = ::read(channel[0], buffer, sizeof buffer)) > 0;) message.append(buffer, n);
+    ::close(channel[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (WIFSIGNALED(status)) return "killed by signal " + std::to_string(WTERMSIG(status));
+    return message;
+}
+
+uid_t ownerOf(const std::string& path)
+{
+    struct stat status {};
+    ::lstat(path.c_str(), &status);
+    return status.st_uid;
+}
+
+// A process id that no process has: a child that has ended and been reaped.
+pid_t endedProcess()
+{
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    ::waitpid(child, nullptr, 0);
+    return child;
+}
+
+std::string temporaryNameOf(pid_t process)
+{
+    return detail::temporaryPathBeside("vaskel.m", static_cast<unsigned long>(process), 0)
+        .filename()
+        .string();
+}
+
 TEST_F(SafeSave, NewFileGetsThePlainCreationMode)
 {
-    for (mode_t mask : {mode_t{022}, mode_t{027}, mode_t{077}}) {
+    for (mode_t mask : {mode_t{0}, mode_t{022}, mode_t{027}, mode_t{077}}) {
         fs::remove(target);
         const mode_t previous = ::umask(mask);
         replaceFile(target, Mission);
@@ -195,6 +251,222 @@ TEST_F(UnprivilegedSafeSave, ReadOnlyFileCannotBeReplaced)
     EXPECT_EQ(status, 0);
     EXPECT_EQ(readFile(readOnlyFile), Earlier);
     EXPECT_EQ(std::distance(fs::directory_iterator(readOnlyFolder), {}), 1);
+}
+
+TEST(TemporaryFileName, NamesItsProcessAndNothingElseLooksLikeOne)
+{
+    EXPECT_EQ(detail::temporaryFileProcess(temporaryNameOf(4321)), 4321u);
+    EXPECT_EQ(detail::temporaryFileProcess(".map.svg~qor.77.ff.3.tmp"), 77u);
+    for (const char* other :
+         {"vaskel.m", ".vaskel.m.123.abc.0.tmp", ".vaskel.m~qor.0.ff.0.tmp",
+          ".vaskel.m~qor.12.ff.0.tmp.x", ".vaskel.m~qor.1x.ff.0.tmp", "vaskel.m~qor.12.ff.0.tmp",
+          ".vaskel.m~qor.12.zz.0.tmp", ".vaskel.m~qor.12.ff.tmp", ".vaskel.m~qor..ff.0.tmp"}) {
+        EXPECT_EQ(detail::temporaryFileProcess(other), std::nullopt) << other;
+    }
+}
+
+// A save removes what killed saves left behind, and nothing else.
+TEST_F(SafeSave, RemovesOnlyTheOwnTemporariesOfEndedSaves)
+{
+    const bool root = ::geteuid() == 0;
+    const std::string ended = temporaryNameOf(endedProcess());
+    const std::string running = temporaryNameOf(::getpid());
+    const std::string strangers = temporaryNameOf(endedProcess());
+    for (const std::string& name : {ended, running, strangers, std::string("notes.tmp"),
+                                    std::string(".vaskel.m.123.abc.0.tmp")})
+        writeFile(folder / name, Earlier);
+    if (root) {
+        ASSERT_EQ(::chown((folder / strangers).c_str(), Nobody, Nobody), 0);
+    }
+    const std::string endedFolder = temporaryNameOf(endedProcess());
+    fs::create_directory(folder / endedFolder);
+    const std::string endedLink = temporaryNameOf(endedProcess());
+    fs::create_symlink("notes.tmp", folder / endedLink);
+
+    replaceFile(target, Mission);
+
+    std::set<std::string> expected{"vaskel.m",  running,  "notes.tmp", ".vaskel.m.123.abc.0.tmp",
+                                   endedFolder, endedLink};
+    if (root) expected.insert(strangers);
+    expectOnly(expected);
+}
+
+TEST_F(SafeSave, NamedTemporaryWhereNoUnnamedFileCanBeMade)
+{
+    detail::allowUnnamedTemporaries(false);
+    writeFile(target, Earlier);
+    ::chmod(target.c_str(), 0640);
+    replaceFile(target, Mission);
+    detail::allowUnnamedTemporaries(true);
+    EXPECT_EQ(readFile(target), Mission);
+    EXPECT_EQ(modeOf(target), 0640u);
+    expectOnly({"vaskel.m"});
+}
+
+// The calls that preloaded fault injection cannot reach fail through the
+// save's own seam; each failure keeps the earlier file and leaves nothing.
+TEST_F(SafeSave, FailingLinkOrModeKeepsTheEarlierFile)
+{
+    struct Failure {
+        const char* what;
+        int error;
+        void (*arrange)(detail::SaveSystemCalls&);
+    };
+    const Failure failures[] = {
+        {"link, disk full", ENOSPC,
+         [](detail::SaveSystemCalls& c) {
+             c.linkat = [](int, const char*, int, const char*, int) { return errno = ENOSPC, -1; };
+         }},
+        {"link, no /proc", ENOENT,
+         [](detail::SaveSystemCalls& c) {
+             c.linkat = [](int, const char*, int, const char*, int) { return errno = ENOENT, -1; };
+         }},
+        {"mode", EPERM,
+         [](detail::SaveSystemCalls& c) {
+             c.fchmod = [](int, mode_t) { return errno = EPERM, -1; };
+         }},
+    };
+    for (const Failure& failure : failures) {
+        writeFile(target, Earlier);
+        const detail::SaveSystemCalls original = detail::saveSystemCalls();
+        failure.arrange(detail::saveSystemCalls());
+        const std::string message = saveError(target, Mission);
+        detail::saveSystemCalls() = original;
+        EXPECT_EQ(message, "Cannot create file " + target) << failure.what;
+        EXPECT_EQ(readFile(target), Earlier) << failure.what;
+        expectOnly({"vaskel.m"});
+    }
+}
+
+TEST_F(SafeSave, PipeWithoutReaderFailsAtOnce)
+{
+    ASSERT_EQ(::mkfifo(target.c_str(), 0666), 0);
+    const auto start = std::chrono::steady_clock::now();
+    const int status = inChildProcess([&] {
+        ::alarm(5);
+        return saveError(target, Mission) == "Cannot create file " + target ? 0 : 1;
+    });
+    EXPECT_EQ(status, 0) << "the save waited for a reader or did not fail";
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(4));
+    EXPECT_TRUE(fs::is_fifo(target));
+    expectOnly({"vaskel.m"});
+}
+
+TEST_F(SafeSave, PipeWithReaderGetsTheWholeText)
+{
+    ASSERT_EQ(::mkfifo(target.c_str(), 0666), 0);
+    const int reader = ::open(target.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    const int status = inChildProcess([&] {
+        ::alarm(5);
+        return saveError(target, Mission).empty() ? 0 : 1;
+    });
+    std::string received;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(reader, buffer, sizeof buffer)) > 0;) received.append(buffer, n);
+    ::close(reader);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(received, Mission);
+    expectOnly({"vaskel.m"});
+}
+
+// A folder like /tmp: sticky, and writable by everyone. Its owner is root,
+// and the users are Nobody (who saves) and Stranger.
+class SharedFolder : public SafeSave {
+protected:
+    std::string shared = folder / "shared";
+    std::string inside = shared + "/vaskel.m";
+    std::string yours = folder / "yours.txt";
+
+    void SetUp() override
+    {
+        if (::geteuid() != 0) GTEST_SKIP() << "needs root to act as other users";
+        ::chmod(folder.path().c_str(), 0755);
+        fs::create_directory(shared);
+        ::chmod(shared.c_str(), 01777);
+        writeFile(yours, Earlier);
+        ::chmod(yours.c_str(), 0644);
+        ASSERT_EQ(::chown(yours.c_str(), Nobody, Nobody), 0);
+    }
+
+    void plantLink(const std::string& to, uid_t owner)
+    {
+        fs::create_symlink(to, inside);
+        ASSERT_EQ(::lchown(inside.c_str(), owner, owner), 0);
+    }
+};
+
+TEST_F(SharedFolder, PlantedLinkIsNotFollowed)
+{
+    plantLink(yours, Stranger);
+    EXPECT_EQ(saveErrorAsNobody(inside, Mission), "Cannot create file " + inside);
+    EXPECT_EQ(readFile(yours), Earlier);
+    EXPECT_EQ(std::distance(fs::directory_iterator(shared), {}), 1);
+    expectOnly({"shared", "yours.txt"});
+}
+
+TEST_F(SharedFolder, LinksOfTheUserOrOfTheFolderOwnerAreFollowed)
+{
+    for (const uid_t owner : {Nobody, uid_t{0}}) {
+        writeFile(yours, Earlier);
+        plantLink(yours, owner);
+        EXPECT_EQ(saveErrorAsNobody(inside, Mission), "") << "link of " << owner;
+        EXPECT_EQ(readFile(yours), Mission) << "link of " << owner;
+        fs::remove(inside);
+    }
+}
+
+TEST_F(SharedFolder, StrangersLinkInAFolderOthersCannotWriteIsFollowed)
+{
+    ::chmod(shared.c_str(), 01775);
+    ASSERT_EQ(::chown(shared.c_str(), 0, Nobody), 0);
+    plantLink(yours, Stranger);
+    EXPECT_EQ(saveErrorAsNobody(inside, Mission), "");
+    EXPECT_EQ(readFile(yours), Mission);
+}
+
+TEST_F(SharedFolder, StrangersWritableFileIsRewrittenInPlace)
+{
+    writeFile(inside, Earlier);
+    ::chmod(inside.c_str(), 0666);
+    ASSERT_EQ(::chown(inside.c_str(), Stranger, Stranger), 0);
+    EXPECT_EQ(saveErrorAsNobody(inside, Mission), "");
+    EXPECT_EQ(readFile(inside), Mission);
+    EXPECT_EQ(ownerOf(inside), Stranger);
+    EXPECT_EQ(std::distance(fs::directory_iterator(shared), {}), 1);
+}
+
+TEST_F(SharedFolder, OwnFileIsReplacedWhole)
+{
+    writeFile(inside, Earlier);
+    ASSERT_EQ(::chown(inside.c_str(), Nobody, Nobody), 0);
+    EXPECT_EQ(saveErrorAsNobody(inside, Mission), "");
+    EXPECT_EQ(readFile(inside), Mission);
+    EXPECT_EQ(ownerOf(inside), Nobody);
+}
+
+// Users run the save without privileges, where the unnamed file gets its name
+// through /proc.
+TEST_F(UnprivilegedSafeSave, UserNamesTheUnnamedFileThroughProc)
+{
+    static int links = 0;
+    const std::string writable = folder / "writable";
+    fs::create_directory(writable);
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chown(writable.c_str(), Nobody, Nobody), 0);
+    }
+    const int status = inChildProcess([&] {
+        if (!dropRoot()) return 2;
+        detail::saveSystemCalls().linkat = [](int a, const char* b, int c, const char* d, int e) {
+            ++links;
+            return ::linkat(a, b, c, d, e);
+        };
+        const bool saved = saveError(writable + "/vaskel.m", Mission).empty();
+        return saved && links == 1 ? 0 : 1;
+    });
+    EXPECT_EQ(status, 0) << "the save did not name an unnamed file once, as a user";
+    EXPECT_EQ(readFile(writable + "/vaskel.m"), Mission);
+    EXPECT_EQ(std::distance(fs::directory_iterator(writable), {}), 1);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // write limit.
 
 #include "mission/safe_save_windows.h"
+#include "mission/safe_save_detail.h"
 #include "safe_save_fixture.h"
 
 #include <windows.h>
@@ -69,6 +70,39 @@ TEST_F(SafeSave, FileHeldOpenByAnotherProgramIsKept)
     EXPECT_EQ(error, "Cannot create file " + target);
     EXPECT_EQ(readFile(target), Earlier);
     expectOnly({"vaskel.m"});
+}
+
+// The id of a process that has ended and been let go of, which no process has.
+DWORD endedProcess()
+{
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    wchar_t command[] = L"cmd.exe /c exit 0";
+    if (!::CreateProcessW(nullptr, command, nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr,
+                          nullptr, &startup, &process))
+        return 0;
+    ::WaitForSingleObject(process.hProcess, INFINITE);
+    ::CloseHandle(process.hThread);
+    ::CloseHandle(process.hProcess);
+    return process.dwProcessId;
+}
+
+std::string temporaryNameOf(DWORD process)
+{
+    return detail::temporaryPathBeside("vaskel.m", process, 0).filename().string();
+}
+
+TEST_F(SafeSave, RemovesTheTemporariesOfEndedSavesOnly)
+{
+    const DWORD ended = endedProcess();
+    ASSERT_NE(ended, 0u) << "cannot start a process";
+    const std::string endedName = temporaryNameOf(ended);
+    const std::string runningName = temporaryNameOf(::GetCurrentProcessId());
+    for (const std::string& name : {endedName, runningName, std::string("notes.tmp")})
+        writeFile(folder / name, Earlier);
+    replaceFile(target, Mission);
+    expectOnly({"vaskel.m", runningName, "notes.tmp"});
 }
 
 }  // namespace

@@ -11,6 +11,8 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace qor::test {
 
@@ -24,6 +26,20 @@ inline MissionSettings settingsWith(int skill, bool wingman, bool gunsOnly = fal
     settings.wingman = wingman;
     settings.gunsOnly = gunsOnly;
     return settings;
+}
+
+using Lines = std::vector<std::string>;
+
+// The lines of a mission's text, each without its CR LF.
+inline Lines linesOf(std::string_view text)
+{
+    Lines lines;
+    while (!text.empty()) {
+        const std::size_t end = text.find("\r\n");
+        lines.emplace_back(text.substr(0, end));
+        text.remove_prefix(end == text.npos ? text.size() : end + 2);
+    }
+    return lines;
 }
 
 // A fresh directory under the system's temporary folder, removed afterwards.

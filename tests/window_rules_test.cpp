@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <new>
 #include <optional>
 #include <ostream>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -272,6 +274,14 @@ TEST(WindowRules, ErrorTextIsTheMessageAndAFullStop)
     EXPECT_EQ(InsertFailedMessage, "Unable to insert a line");
     EXPECT_EQ(UnexpectedErrorMessage, "Unexpected error");
     EXPECT_EQ(ApplicationTitle, "QOR Random Mission Generator");
+}
+
+TEST(ErrorMessage, IsTheErrorsOwnButForMemoryRunningOut)
+{
+    EXPECT_EQ(errorMessage(std::runtime_error("Cannot create file vaskel.m")),
+              "Cannot create file vaskel.m");
+    EXPECT_EQ(errorMessage(std::bad_alloc()), "Out of memory");
+    EXPECT_EQ(errorMessage(std::bad_array_new_length()), "Out of memory");
 }
 
 struct PathCase {

@@ -1,6 +1,8 @@
 #include "ui/Unit1.h"
 
+#include "mission/release.h"
 #include "ui/Unit2.h"
+#include "ui/accessibility.h"
 #include "ui/form_style.h"
 #include "ui/selector.h"
 #include "ui_Unit1.h"
@@ -17,12 +19,9 @@ using qor::ui::DefaultFontHeight;
 using qor::ui::fitToText;
 using qor::ui::formFont;
 using qor::ui::sansFont;
-using qor::ui::setBlackText;
 
 constexpr int VersionFontHeight = 19;
 constexpr int CreditFontHeight = 13;
-
-std::uint32_t clockSeed() { return qor::RandomSource().seedFromClock(); }
 
 qor::rules::CheckState checkState(const QCheckBox& box)
 {
@@ -42,11 +41,12 @@ qor::rules::CheckState checkState(const QCheckBox& box)
 TForm1::TForm1(QWidget* parent)
     : QDialog(parent),
       ui(std::make_unique<Ui::TForm1>()),
-      nextSeed(clockSeed),
+      nextSeed(qor::clockSeed),
       showError([this](const QString& message) { qor::ui::showErrorBox(this, message); })
 {
     ui->setupUi(this);
     setObjectName(QStringLiteral("Form1"));
+    showRelease();
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
@@ -54,6 +54,7 @@ TForm1::TForm1(QWidget* parent)
     setUpFonts();
     setUpSelectors();
     connectHandlers();
+    qor::ui::makeMainWindowAccessible(*ui);
     qor::ui::centreOnScreen(*this);
     ui->NATO->setFocus();
     run(&TForm1::FormCreate);
@@ -78,16 +79,23 @@ void TForm1::keyPressEvent(QKeyEvent* event)
     QDialog::keyPressEvent(event);
 }
 
+void TForm1::showRelease()
+{
+    const QString release = qor::ui::toQString(qor::Release);
+    setWindowTitle(qor::ui::toQString(qor::rules::ApplicationTitle) + QLatin1Char(' ') + release);
+    ui->Label8->setText(QLatin1Char('V') + release + QStringLiteral(" Alpha"));
+}
+
 void TForm1::setUpFonts()
 {
     setFont(sansFont(DefaultFontHeight));
     const QFont serif = formFont(QStringLiteral("MS Serif"), DefaultFontHeight);
     for (QLabel* caption :
          {ui->Label1, ui->Label5, ui->Label6, ui->Label7, ui->Label2, ui->Label4}) {
-        setBlackText(*caption, serif);
+        caption->setFont(serif);
     }
-    setBlackText(*ui->Label8, sansFont(VersionFontHeight));
-    setBlackText(*ui->Label9, sansFont(CreditFontHeight));
+    ui->Label8->setFont(sansFont(VersionFontHeight));
+    ui->Label9->setFont(sansFont(CreditFontHeight));
     for (QLabel* label : findChildren<QLabel*>()) {
         fitToText(*label);
     }
@@ -118,7 +126,7 @@ void TForm1::run(void (TForm1::*handler)())
     try {
         (this->*handler)();
     } catch (const std::exception& error) {
-        showError(QString::fromLocal8Bit(error.what()));
+        showError(qor::ui::errorMessage(error));
     } catch (...) {
         showError(qor::ui::toQString(qor::rules::UnexpectedErrorMessage));
     }
@@ -159,6 +167,7 @@ void TForm1::SkillChange()
     if (const auto caption = qor::rules::skillCaption(ui->Skill->value())) {
         ui->Label3->setText(qor::ui::toQString(*caption));
         fitToText(*ui->Label3);
+        qor::ui::describeSkill(*ui);
     }
 }
 

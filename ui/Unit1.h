@@ -41,6 +41,8 @@ private:
     // Runs a handler, handing anything it throws to the error display.
     void run(void (TForm1::*handler)());
 
+    // The caption and Label8 name the release.
+    void showRelease();
     void setUpFonts();
     void setUpSelectors();
     void connectHandlers();

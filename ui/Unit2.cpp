@@ -1,5 +1,6 @@
 #include "ui/Unit2.h"
 
+#include "ui/accessibility.h"
 #include "ui/form_style.h"
 #include "ui/selector.h"
 #include "ui_Unit2.h"
@@ -20,6 +21,7 @@ TConfigure::TConfigure(QWidget* parent)
     setFixedSize(size());
     setUpFonts();
     connectHandlers();
+    qor::ui::makeConfigureDialogAccessible(*ui);
     qor::ui::centreOnScreen(*this);
 }
 
@@ -35,7 +37,7 @@ void TConfigure::setOpenDialog(qor::ui::OpenDialogRun run) { runOpenDialog = std
 void TConfigure::setUpFonts()
 {
     setFont(qor::ui::sansFont(qor::ui::DefaultFontHeight));
-    qor::ui::setBlackText(*ui->Label1, qor::ui::serifFont(qor::ui::DefaultFontHeight));
+    ui->Label1->setFont(qor::ui::serifFont(qor::ui::DefaultFontHeight));
     qor::ui::fitToText(*ui->Label1);
 }
 

@@ -2,6 +2,7 @@
 
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
+#include "ui/accessibility.h"
 #include "ui/error_display.h"
 #include "ui/selector.h"
 #include "window_rules/window_rules.h"
@@ -115,7 +116,7 @@ bool Application::notify(QObject* receiver, QEvent* event)
     try {
         return QApplication::notify(receiver, event);
     } catch (const std::exception& error) {
-        showErrorBox(activeWindow(), QString::fromLocal8Bit(error.what()));
+        showErrorBox(activeWindow(), errorMessage(error));
     }
     return false;
 }
@@ -127,6 +128,7 @@ void configureApplication()
     // The layout has fixed pixel sizes; one style everywhere keeps every
     // caption inside its control.
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    makeSelectionReadable();
     QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
     QFont::insertSubstitution(QStringLiteral("MS Serif"), QStringLiteral("Liberation Serif"));
 }

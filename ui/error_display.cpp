@@ -7,6 +7,12 @@
 
 namespace qor::ui {
 
+QString errorMessage(const std::exception& error)
+{
+    const std::string_view message = rules::errorMessage(error);
+    return QString::fromLocal8Bit(message.data(), static_cast<qsizetype>(message.size()));
+}
+
 void showErrorBox(QWidget* parent, const QString& message)
 {
     QMessageBox box(QMessageBox::Critical, toQString(rules::ApplicationTitle),

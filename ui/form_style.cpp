@@ -2,7 +2,6 @@
 
 #include <QFontMetrics>
 #include <QLabel>
-#include <QPalette>
 #include <QScreen>
 
 namespace qor::ui {
@@ -17,14 +16,6 @@ QFont formFont(const QString& family, int pixelHeight)
 QFont sansFont(int pixelHeight) { return formFont(QStringLiteral("MS Sans Serif"), pixelHeight); }
 
 QFont serifFont(int pixelHeight) { return formFont(QStringLiteral("MS Serif"), pixelHeight); }
-
-void setBlackText(QWidget& widget, const QFont& font)
-{
-    widget.setFont(font);
-    QPalette palette = widget.palette();
-    palette.setColor(QPalette::WindowText, Qt::black);
-    widget.setPalette(palette);
-}
 
 void centreOnScreen(QWidget& window)
 {

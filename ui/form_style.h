@@ -15,9 +15,6 @@ QFont formFont(const QString& family, int pixelHeight);
 QFont sansFont(int pixelHeight);
 QFont serifFont(int pixelHeight);
 
-// Gives the widget the font and black text.
-void setBlackText(QWidget& widget, const QFont& font);
-
 // Places the window at the centre of its screen's available area. A dialog
 // that has been placed is not moved over its parent when shown.
 void centreOnScreen(QWidget& window);

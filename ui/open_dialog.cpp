@@ -65,8 +65,7 @@ QString initialDirectory(const QString& preferred)
     return directory.isAbsolute() && directory.isDir() ? preferred : QDir::homePath();
 }
 
-OpenDialog::OpenDialog(QWidget* parent)
-    : parent(parent), fileName(toQString(rules::LauncherFileName))
+OpenDialog::OpenDialog(QWidget* owner) : parent(owner), fileName(toQString(rules::LauncherFileName))
 {
 }
 

@@ -22,7 +22,7 @@ QString initialDirectory(const QString& preferred);
 // file name last chosen.
 class OpenDialog {
 public:
-    explicit OpenDialog(QWidget* parent);
+    explicit OpenDialog(QWidget* owner);
 
     QString run();
 

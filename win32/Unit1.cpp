@@ -203,7 +203,7 @@ void TForm1::run(void (TForm1::*handler)())
     try {
         (this->*handler)();
     } catch (const std::bad_alloc&) {
-        presentError(qor::win32::OutOfMemoryText);
+        presentError(qor::win32::OutOfMemoryText.data());
     } catch (const std::exception& error) {
         showError(error.what());
     } catch (...) {
@@ -216,7 +216,7 @@ void TForm1::showError(std::string_view message)
     try {
         presentError(qor::win32::errorBoxText(message).c_str());
     } catch (const std::bad_alloc&) {
-        presentError(qor::win32::OutOfMemoryText);
+        presentError(qor::win32::OutOfMemoryText.data());
     }
 }
 

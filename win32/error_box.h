@@ -1,7 +1,11 @@
 #pragma once
 
+#include "window_rules/window_rules.h"
+
 #include <windows.h>
 
+#include <array>
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -11,8 +15,15 @@ namespace qor::win32 {
 // Shows an error's text to the user and returns once it has been seen.
 using ErrorPresenter = std::function<void(const wchar_t* text)>;
 
-// The text shown when memory runs out, made without allocating.
-inline constexpr const wchar_t* OutOfMemoryText = L"Out of memory.";
+// The box's text when memory runs out, widened at compile time so that showing
+// it allocates nothing.
+inline constexpr auto OutOfMemoryText = [] {
+    constexpr std::string_view message = rules::OutOfMemoryMessage;
+    std::array<wchar_t, message.size() + 2> text{};
+    for (std::size_t i = 0; i < message.size(); ++i) text[i] = static_cast<wchar_t>(message[i]);
+    text[message.size()] = L'.';
+    return text;
+}();
 
 // The program's one error display: a modal box captioned with the application
 // title, showing the text with the stop icon and OK.

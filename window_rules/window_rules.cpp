@@ -5,6 +5,7 @@
 #include "mission/reproduction.h"
 
 #include <algorithm>
+#include <new>
 
 namespace qor::rules {
 
@@ -116,6 +117,12 @@ MissionSettings settingsFrom(const ControlState& controls)
 std::string progressToolTip(const MissionSettings& settings, std::uint32_t seed)
 {
     return reproductionNote(settings, seed);
+}
+
+std::string_view errorMessage(const std::exception& error)
+{
+    if (dynamic_cast<const std::bad_alloc*>(&error)) return OutOfMemoryMessage;
+    return error.what();
 }
 
 std::string errorText(std::string_view message) { return std::string(message) + '.'; }

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <exception>
 #include <optional>
 #include <span>
 #include <string>
@@ -108,6 +109,13 @@ std::string progressToolTip(const MissionSettings& settings, std::uint32_t seed)
 
 // The message of an error that carries none of its own.
 inline constexpr std::string_view UnexpectedErrorMessage = "Unexpected error";
+
+// What the user is told of memory running out, in place of the error's own
+// message, which means nothing to a user.
+inline constexpr std::string_view OutOfMemoryMessage = "Out of memory";
+
+// The message of an error that reached a handler's end.
+std::string_view errorMessage(const std::exception& error);
 
 // The text of the error box: the error's message and a full stop.
 std::string errorText(std::string_view message);

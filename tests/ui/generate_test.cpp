@@ -8,6 +8,8 @@
 #include <QTimer>
 
 #include <chrono>
+#include <fstream>
+#include <new>
 
 namespace qor::ui::test {
 namespace {
@@ -124,6 +126,21 @@ TEST_F(GenerateTest, FailedSaveIsReportedAndTheWindowCarriesOn)
     control<QPushButton>("Generate").click();
     EXPECT_EQ(missionFile(), expectedMission(MissionSettings{}));
     EXPECT_EQ(progress(), 100);
+    EXPECT_EQ(errors.size(), 1);
+}
+
+TEST_F(GenerateTest, RunningOutOfMemoryIsReportedAndTheWindowCarriesOn)
+{
+    std::ofstream(MissionFileName, std::ios::binary) << "earlier\r\n";
+    form.setSeedSource([]() -> std::uint32_t { throw std::bad_alloc(); });
+    control<QPushButton>("Generate").click();
+    EXPECT_EQ(errors, QStringList{"Out of memory"});
+    EXPECT_EQ(missionFile(), "earlier\r\n");
+    EXPECT_EQ(progress(), 0);
+
+    form.setSeedSource([] { return FixedSeed; });
+    control<QPushButton>("Generate").click();
+    EXPECT_EQ(missionFile(), expectedMission(MissionSettings{}, FixedSeed));
     EXPECT_EQ(errors.size(), 1);
 }
 

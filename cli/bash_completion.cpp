@@ -1,0 +1,122 @@
+#include "cli/bash_completion.h"
+
+#include "mission/catalogue.h"
+#include "mission/command_options.h"
+
+#include <span>
+#include <string_view>
+
+namespace qor::cli {
+
+namespace {
+
+// Offers the words, one per line on standard input, that begin with the word
+// being completed, each quoted for the shell so that it stays one word.
+constexpr std::string_view OfferTexts = R"bash(_qor_mission_offer()
+{
+    local cur=${1//\\ / } text
+    cur=${cur#[\"\']}
+    while IFS= read -r text; do
+        [[ $text == "$cur"* ]] && COMPREPLY+=("$(printf '%q' "$text")")
+    done
+}
+)bash";
+
+std::string lines(std::span<const CatalogueEntry> table)
+{
+    std::string text;
+    for (const CatalogueEntry& entry : table) {
+        text += entry.key;
+        text += '\n';
+    }
+    return text;
+}
+
+std::string numbersUpTo(std::uint32_t highest)
+{
+    std::string text;
+    for (std::uint32_t n = 0; n <= highest; ++n) text += std::to_string(n) + '\n';
+    return text;
+}
+
+// The words an option's value may be, one per line; empty for none.
+std::string valueWords(OptionValue value)
+{
+    switch (value) {
+        case OptionValue::AircraftText:
+            return lines(PlayerAircraftTable);
+        case OptionValue::TheatreText:
+            return lines(TheatreTable);
+        case OptionValue::WeatherText:
+            return lines(WeatherTable);
+        case OptionValue::SkillNumber:
+            return numbersUpTo(highestNumber(value));
+        case OptionValue::None:
+        case OptionValue::SeedNumber:
+        case OptionValue::FileName:
+            break;
+    }
+    return {};
+}
+
+std::string valueCase(const CommandOption& option)
+{
+    const std::string arm = "        " + std::string(option.name) + ")\n";
+    if (option.value == OptionValue::FileName) {
+        return arm +
+               "            compopt -o filenames 2>/dev/null\n"
+               "            COMPREPLY=($(compgen -f -- \"$cur\"))\n"
+               "            ;;\n";
+    }
+    return arm + "            _qor_mission_offer \"$cur\" <<'QOR_TEXTS'\n" +
+           valueWords(option.value) + "QOR_TEXTS\n            ;;\n";
+}
+
+std::string optionNames()
+{
+    std::string names;
+    for (const CommandOption& option : commandOptions()) {
+        if (!names.empty()) names += ' ';
+        names += option.name;
+    }
+    return names;
+}
+
+}  // namespace
+
+std::string bashCompletionScript()
+{
+    const std::string program(CommandProgramName);
+    std::string script = "# bash completion for " + program +
+                         ", written from its option table and catalogue\n\n" +
+                         std::string(OfferTexts) +
+                         "\n_qor_mission()\n"
+                         "{\n"
+                         "    local cur=${COMP_WORDS[COMP_CWORD]} previous=\n"
+                         "    ((COMP_CWORD > 0)) && previous=${COMP_WORDS[COMP_CWORD - 1]}\n"
+                         "    # --option=value: bash splits at the equals sign.\n"
+                         "    [[ $cur == = ]] && cur=\n"
+                         "    if [[ $previous == = ]] && ((COMP_CWORD > 1)); then\n"
+                         "        previous=${COMP_WORDS[COMP_CWORD - 2]}\n"
+                         "    elif [[ ${COMP_WORDS[COMP_CWORD]} == = ]]; then\n"
+                         "        previous=${COMP_WORDS[COMP_CWORD - 1]}\n"
+                         "    fi\n"
+                         "    COMPREPLY=()\n"
+                         "    case $previous in\n";
+    for (const CommandOption& option : commandOptions()) {
+        if (option.takesValue()) script += valueCase(option);
+    }
+    script +=
+        "        *)\n"
+        "            COMPREPLY=($(compgen -W '" +
+        optionNames() +
+        "' -- \"$cur\"))\n"
+        "            ;;\n"
+        "    esac\n"
+        "}\n\n"
+        "complete -F _qor_mission " +
+        program + "\n";
+    return script;
+}
+
+}  // namespace qor::cli

@@ -1,0 +1,24 @@
+#pragma once
+
+// POSIX only: seams through which tests reach what fault injection tools and
+// this machine's file systems cannot.
+
+#include <sys/types.h>
+
+namespace qor::detail {
+
+// The calls of the save that preloaded fault injection cannot wrap.
+struct SaveSystemCalls {
+    int (*linkat)(int, const char*, int, const char*, int);
+    int (*fchmod)(int, mode_t);
+};
+
+// The calls the save makes; a test may swap them and must put them back.
+SaveSystemCalls& saveSystemCalls();
+
+// Whether the save creates its new file unnamed (O_TMPFILE, where the file
+// system offers it). Off, it always takes the named temporary that file
+// systems without unnamed files need.
+void allowUnnamedTemporaries(bool allowed);
+
+}  // namespace qor::detail

@@ -1,0 +1,46 @@
+#include "mission/command_options.h"
+#include "mission/release.h"
+
+#include "test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace qor {
+namespace {
+
+// The page as man shows it: roff's "\-" is a plain hyphen there.
+std::string page()
+{
+    std::string text = test::readFile(QOR_MAN_PAGE);
+    for (std::size_t at; (at = text.find("\\-")) != std::string::npos;) text.erase(at, 1);
+    return text;
+}
+
+// Each option has an entry, with the name its value has in --help.
+TEST(ManPage, DescribesEveryOptionWithItsValue)
+{
+    const std::string text = page();
+    ASSERT_FALSE(text.empty()) << QOR_MAN_PAGE;
+    for (const CommandOption& option : commandOptions()) {
+        std::string entry = option.takesValue() ? "\n.BI " : "\n.B ";
+        entry.append(option.name);
+        if (option.takesValue()) entry.append(" \" ").append(option.valueName).append("\"");
+        entry.append("\n");
+        EXPECT_NE(text.find(entry), std::string::npos) << "no entry" << entry;
+    }
+}
+
+TEST(ManPage, TitleCarriesTheRelease)
+{
+    const std::string text = page();
+    const std::string title = text.substr(0, text.find('\n'));
+    EXPECT_TRUE(title.starts_with(".TH ")) << title;
+    std::string product = "\"";
+    product.append(CommandProgramName).append(" ").append(Release).append("\"");
+    EXPECT_NE(title.find(product), std::string::npos) << title;
+}
+
+}  // namespace
+}  // namespace qor

@@ -1,0 +1,130 @@
+// Saves that fail inside the system: killed at any moment, or with one system
+// call after another failing through libfiu's preloaded fault injection. The
+// earlier file or the new one is whole every time, and the next save leaves
+// nothing behind.
+
+#include "mission/safe_save_posix.h"
+#include "run_program.h"
+#include "safe_save_fixture.h"
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <random>
+#include <set>
+#include <string>
+
+namespace qor::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string Longer = std::string(9000, 'n') + "\r\n";
+
+// Saves the two texts in turn until it is killed.
+[[noreturn]] void saveForever(const std::string& target, bool unnamed)
+{
+    detail::allowUnnamedTemporaries(unnamed);
+    for (;;) {
+        replaceFile(target, Mission);
+        replaceFile(target, Longer);
+    }
+}
+
+TEST_F(SafeSave, KilledAtAnyMomentLeavesAWholeFileAndNoTemporary)
+{
+    using Clock = std::chrono::steady_clock;
+    writeFile(target, Mission);
+    std::mt19937 random(20261216);
+    std::uniform_int_distribution<useconds_t> pause(0, 4000);
+    const Clock::time_point deadline = Clock::now() + std::chrono::seconds(60);
+    int leftovers = 0;
+    for (const bool unnamed : {true, false}) {
+        for (int kill = 0; kill < 200 && Clock::now() < deadline; ++kill) {
+            const pid_t child = ::fork();
+            if (child == 0) saveForever(target, unnamed);
+            ::usleep(pause(random));
+            ::kill(child, SIGKILL);
+            int status = 0;
+            ::waitpid(child, &status, 0);
+            ASSERT_TRUE(WIFSIGNALED(status)) << "the saving child ended by itself";
+            const std::string now = readFile(target);
+            ASSERT_TRUE(now == Mission || now == Longer)
+                << "kill " << kill << (unnamed ? " (unnamed)" : " (named)") << " left "
+                << now.size() << " bytes";
+            leftovers += static_cast<int>(folder.entries().size()) - 1;
+        }
+    }
+    replaceFile(target, Mission);
+    expectOnly({"vaskel.m"});
+    std::printf("%d temporaries were left by kills and removed by the next saves\n", leftovers);
+}
+
+#ifdef QOR_FIU_RUN
+
+// One run of the command with libfiu failing the named calls as given.
+struct InjectedFault {
+    const char* calls;  // libfiu's enable commands
+    int exitCode;
+    const char* output;  // what the command prints, standard error included
+};
+
+std::string shellQuoted(const std::string& text) { return "'" + text + "'"; }
+
+ProcessResult runWithFault(const TemporaryDirectory& folder, const std::string& enable)
+{
+    std::string command = "(cd " + shellQuoted(folder.path().string()) + " && " QOR_FIU_RUN " -x";
+    for (std::string::size_type start = 0; start < enable.size();) {
+        const std::string::size_type end = std::min(enable.find(';', start), enable.size());
+        command += " -c " + shellQuoted("enable name=" + enable.substr(start, end - start));
+        start = end + 1;
+    }
+    return runCommand(command + " " + shellQuoted(QOR_MISSION_PROGRAM) + " --seed 7 2>&1)");
+}
+
+TEST_F(SafeSave, EveryFailingCallKeepsAWholeFile)
+{
+    const std::string wrote = "Wrote vaskel.m: 116 lines, seed 7\n";
+    const std::string newMission = runCommand(QOR_MISSION_PROGRAM " --seed 7 --output -").out;
+    const InjectedFault faults[] = {
+        {"posix/io/oc/open,failinfo=28", 1, "qor-mission: Cannot create file vaskel.m\n"},
+        {"posix/io/oc/open,failinfo=13", 1, "qor-mission: Cannot create file vaskel.m\n"},
+        {"posix/io/oc/open,failinfo=95", 1, "qor-mission: Cannot create file vaskel.m\n"},
+        {"posix/io/rw/write,failinfo=28", 1, "qor-mission: Stream write error\n"},
+        {"posix/io/rw/write,failinfo=5", 1, "qor-mission: Stream write error\n"},
+        {"posix/io/rw/write/reduce", 1, "qor-mission: Stream write error\n"},
+        {"posix/io/sync/fsync,failinfo=5", 1, "qor-mission: Stream write error\n"},
+        {"posix/io/oc/close,failinfo=5", 1, "qor-mission: Stream write error\n"},
+        {"posix/io/dir/rename,failinfo=18", 1, "qor-mission: Cannot create file vaskel.m\n"},
+        {"posix/io/dir/rename,failinfo=28;posix/io/dir/unlink,failinfo=5", 1,
+         "qor-mission: Cannot create file vaskel.m\n"},
+        {"posix/io/dir/unlink,failinfo=5", 0, wrote.c_str()},
+        {"posix/io/dir/opendir,failinfo=24", 0, wrote.c_str()},
+        {"posix/io/dir/readdir,failinfo=5", 0, wrote.c_str()},
+    };
+    // A file system without unnamed files answers EOPNOTSUPP to the first
+    // open, which sends the save to its named temporary.
+    const std::string namedTemporary = "posix/io/oc/open,failinfo=95,onetime;";
+    for (const std::string& start : {std::string(), namedTemporary}) {
+        for (const InjectedFault& fault : faults) {
+            const std::string calls = start + fault.calls;
+            if (!start.empty() && calls.find("oc/open", start.size()) != std::string::npos)
+                continue;
+            SCOPED_TRACE(calls);
+            writeFile(target, Earlier);
+            const ProcessResult result = runWithFault(folder, calls);
+            EXPECT_EQ(result.exitCode, fault.exitCode);
+            EXPECT_EQ(result.out, fault.output);
+            EXPECT_EQ(readFile(target), fault.exitCode == 0 ? newMission : Earlier);
+            replaceFile(target, Mission);
+            expectOnly({"vaskel.m"});
+        }
+    }
+}
+
+#endif
+
+}  // namespace
+}  // namespace qor::test

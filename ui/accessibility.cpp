@@ -1,0 +1,98 @@
+#include "ui/accessibility.h"
+
+#include "ui_Unit1.h"
+#include "ui_Unit2.h"
+
+#include <QApplication>
+#include <QColor>
+#include <QPalette>
+
+#include <algorithm>
+#include <cmath>
+
+namespace qor::ui {
+
+namespace {
+
+double linearChannel(double value)
+{
+    return value <= 0.04045 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
+}
+
+double relativeLuminance(const QColor& colour)
+{
+    return 0.2126 * linearChannel(colour.redF()) + 0.7152 * linearChannel(colour.greenF()) +
+           0.0722 * linearChannel(colour.blueF());
+}
+
+QColor mixed(const QColor& colour, const QColor& with, double share)
+{
+    const auto channel = [share](double from, double to) { return from + (to - from) * share; };
+    return QColor::fromRgbF(channel(colour.redF(), with.redF()),
+                            channel(colour.greenF(), with.greenF()),
+                            channel(colour.blueF(), with.blueF()));
+}
+
+// The background moved, in small steps, towards black or white, whichever
+// stands further from the text, until the text is readable on it.
+QColor readableBackground(const QColor& background, const QColor& text)
+{
+    const QColor away =
+        contrastRatio(text, Qt::black) > contrastRatio(text, Qt::white) ? Qt::black : Qt::white;
+    QColor shown = background;
+    for (int step = 1; step <= 20 && contrastRatio(shown, text) < ReadableContrast; ++step) {
+        shown = mixed(background, away, step / 20.0);
+    }
+    return shown;
+}
+
+}  // namespace
+
+double contrastRatio(const QColor& first, const QColor& second)
+{
+    const double one = relativeLuminance(first);
+    const double other = relativeLuminance(second);
+    return (std::max(one, other) + 0.05) / (std::min(one, other) + 0.05);
+}
+
+// Only the selection colour is added to what the palette sets, so every
+// other colour still follows the desktop, also when it changes later.
+void makeSelectionReadable()
+{
+    QPalette palette = QApplication::palette();
+    bool changed = false;
+    for (const auto group : {QPalette::Active, QPalette::Inactive}) {
+        const QColor highlight = palette.color(group, QPalette::Highlight);
+        const QColor readable =
+            readableBackground(highlight, palette.color(group, QPalette::HighlightedText));
+        if (readable != highlight) {
+            palette.setColor(group, QPalette::Highlight, readable);
+            changed = true;
+        }
+    }
+    if (changed) {
+        QApplication::setPalette(palette);
+    }
+}
+
+// A buddy without a mnemonic in its caption: the caption's text stays as it
+// is, and no shortcut key is added.
+void makeMainWindowAccessible(Ui::TForm1& form)
+{
+    form.Label1->setBuddy(form.Player);
+    form.Label5->setBuddy(form.Map);
+    form.Label6->setBuddy(form.Weather);
+    form.Label7->setBuddy(form.Tod);
+    form.Label2->setBuddy(form.Skill);
+    form.ProgressBar1->setAccessibleName(QStringLiteral("Progress"));
+    describeSkill(form);
+}
+
+void describeSkill(Ui::TForm1& form) { form.Skill->setAccessibleDescription(form.Label3->text()); }
+
+void makeConfigureDialogAccessible(Ui::TConfigure& dialog)
+{
+    dialog.Label1->setBuddy(dialog.Edit1);
+}
+
+}  // namespace qor::ui
