@@ -25,8 +25,6 @@ constexpr int IconResource = 1;
 constexpr std::array Selectors{&qor::rules::PlayerSelector, &qor::rules::MapSelector,
                                &qor::rules::WeatherSelector, &qor::rules::TimeOfDaySelector};
 
-std::uint32_t clockSeed() { return qor::RandomSource().seedFromClock(); }
-
 qor::rules::CheckState checkState(HWND box)
 {
     switch (::SendMessageW(box, BM_GETCHECK, 0, 0)) {
@@ -54,7 +52,7 @@ std::wstring tooltipLines(const std::wstring& text)
 
 TForm1::TForm1()
     : window(qor::win32::mainWindowLayout(), MainWindowStyle, nullptr),
-      nextSeed(clockSeed),
+      nextSeed(qor::clockSeed),
       presentError([this](const wchar_t* text) { qor::win32::showErrorBox(handle(), text); })
 {
     setUpSelectors();
