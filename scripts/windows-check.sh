@@ -47,8 +47,9 @@ cmake -S . -B build-win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake ${QOR_CMAKE
 cmake --build build-win -j2
 # The window is a GUI program that needs nothing but Windows' own DLLs.
 exe=build-win/bin/qor-mission-generator.exe
-x86_64-w64-mingw32-objdump -p "$exe" | grep -q 'Subsystem.*(Windows GUI)'
-imports=$(x86_64-w64-mingw32-objdump -p "$exe" | awk '/DLL Name:/ { print tolower($3) }' | sort)
+headers=$(x86_64-w64-mingw32-objdump -p "$exe")
+grep -q 'Subsystem.*(Windows GUI)' <<<"$headers"
+imports=$(awk '/DLL Name:/ { print tolower($3) }' <<<"$headers" | sort)
 unexpected=$(comm -23 <(echo "$imports") <(printf '%s\n' comctl32.dll comdlg32.dll gdi32.dll \
     kernel32.dll msvcrt.dll shell32.dll user32.dll | sort))
 if [ -n "$unexpected" ]; then
