@@ -32,7 +32,13 @@ for _ in $(seq 100); do
     sleep 0.2
 done
 [ -n "$desktop" ] || { echo "windows-screenshot: no wine desktop appeared" >&2; exit 1; }
-# The window draws itself within a second of its desktop appearing.
-sleep 3
+# The desktop shows one colour until the window has drawn itself.
+for _ in $(seq 60); do
+    import -window "$desktop" "$output"
+    [ "$(identify -format %k "$output")" -gt 16 ] && break
+    sleep 0.5
+done
+[ "$(identify -format %k "$output")" -gt 16 ] || { echo "windows-screenshot: no window" >&2; exit 1; }
+sleep 1
 import -window "$desktop" "$output"
 echo "windows-screenshot: wrote $output"

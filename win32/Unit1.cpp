@@ -59,8 +59,8 @@ TForm1::TForm1()
     setUpSkill();
     setUpProgress();
     setIcon(window.dpi());
-    window.setHandler([this](UINT message, WPARAM wParam, LPARAM lParam, INT_PTR& result) {
-        return onMessage(message, wParam, lParam, result);
+    window.setHandler([this](UINT message, WPARAM wParam, LPARAM lParam) {
+        return onMessage(message, wParam, lParam);
     });
     Configure = std::make_unique<TConfigure>(handle());
     run(&TForm1::FormCreate);
@@ -130,7 +130,7 @@ void TForm1::setIcon(UINT dpi)
     }
 }
 
-bool TForm1::onMessage(UINT message, WPARAM wParam, LPARAM lParam, INT_PTR& result)
+bool TForm1::onMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
         case WM_COMMAND:
@@ -151,7 +151,6 @@ bool TForm1::onMessage(UINT message, WPARAM wParam, LPARAM lParam, INT_PTR& resu
                            ::MulDiv(TooltipWidth, HIWORD(wParam), qor::win32::DesignDpi));
             return false;
         default:
-            (void)result;
             return false;
     }
 }

@@ -47,7 +47,7 @@ public:
     void FormCreate();
 
 private:
-    bool onMessage(UINT message, WPARAM wParam, LPARAM lParam, INT_PTR& result);
+    bool onMessage(UINT message, WPARAM wParam, LPARAM lParam);
     bool onCommand(int id, int code);
     void run(void (TForm1::*handler)());
     void showError(std::string_view message);

@@ -48,9 +48,8 @@ TConfigure::TConfigure(HWND owner)
       openFile(runLauncherDialog),
       fileName(qor::win32::widen(qor::rules::LauncherFileName))
 {
-    window.setHandler([this](UINT message, WPARAM wParam, LPARAM lParam, INT_PTR& result) {
-        return onMessage(message, wParam, lParam, result);
-    });
+    window.setHandler(
+        [this](UINT message, WPARAM wParam, LPARAM) { return onMessage(message, wParam); });
 }
 
 void TConfigure::ShowModal()
@@ -77,7 +76,7 @@ void TConfigure::ShowModal()
 
 void TConfigure::endModal() { showing = false; }
 
-bool TConfigure::onMessage(UINT message, WPARAM wParam, LPARAM, INT_PTR&)
+bool TConfigure::onMessage(UINT message, WPARAM wParam)
 {
     if (message == WM_CLOSE) {
         endModal();

@@ -34,7 +34,7 @@ public:
     void Button2Click();
 
 private:
-    bool onMessage(UINT message, WPARAM wParam, LPARAM lParam, INT_PTR& result);
+    bool onMessage(UINT message, WPARAM wParam);
     void endModal();
 
     qor::win32::DialogWindow window;

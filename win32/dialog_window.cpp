@@ -198,8 +198,7 @@ INT_PTR CALLBACK DialogWindow::dialogProcedure(HWND window, UINT message, WPARAM
 
 INT_PTR DialogWindow::dispatch(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    INT_PTR result = 0;
-    if (handler_ && handler_(message, wParam, lParam, result)) return result;
+    if (handler_ && handler_(message, wParam, lParam)) return TRUE;
     switch (message) {
         case WM_DPICHANGED:
             applyLayout(HIWORD(wParam));

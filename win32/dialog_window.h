@@ -20,9 +20,8 @@ namespace qor::win32 {
 // Registers the controls' window classes; once per process, before any window.
 void initialiseControls();
 
-// Handles a message for the window; returns true with the result when handled.
-using MessageHandler =
-    std::function<bool(UINT message, WPARAM wParam, LPARAM lParam, INT_PTR& result)>;
+// Handles a message for the window; returns true when handled.
+using MessageHandler = std::function<bool(UINT message, WPARAM wParam, LPARAM lParam)>;
 
 class DialogWindow {
 public:

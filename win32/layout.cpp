@@ -1,6 +1,6 @@
 #include "win32/layout.h"
 
-#include "win32/release.h"
+#include "mission/release.h"
 #include "window_rules/window_rules.h"
 
 #include <array>
@@ -57,7 +57,8 @@ constexpr std::array ConfigureControls{
 const WindowLayout& mainWindowLayout()
 {
     static const WindowLayout layout{
-        std::string(qor::rules::ApplicationTitle) + " " QOR_RELEASE_TEXT, 352, 344, MainControls};
+        std::string(qor::rules::ApplicationTitle) + " " + std::string(qor::Release), 352, 344,
+        MainControls};
     return layout;
 }
 

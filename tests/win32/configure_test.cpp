@@ -68,10 +68,20 @@ struct EndingStep {
 TConfigure* shownDialog = nullptr;
 const EndingStep* currentStep = nullptr;
 
+int timerTicks = 0;
+
+// Takes the step once; should the dialog still show some ticks later, the
+// step failed, and Done ends the run so that the test goes on.
 void CALLBACK endConfigure(HWND, UINT, UINT_PTR timer, DWORD)
 {
-    ::KillTimer(nullptr, timer);
-    currentStep->end(*shownDialog);
+    ++timerTicks;
+    if (timerTicks == 1) {
+        currentStep->end(*shownDialog);
+    } else if (timerTicks == 10) {
+        ::KillTimer(nullptr, timer);
+        ADD_FAILURE() << currentStep->name << " left the dialog showing";
+        shownDialog->Button2Click();
+    }
 }
 
 void pressIn(TConfigure& dialog, std::string_view name, UINT key)
@@ -94,6 +104,7 @@ TEST_F(ConfigureTest, DoneEnterEscapeAndCloseEachEndTheModalRun)
         SCOPED_TRACE(step.name);
         shownDialog = &dialog();
         currentStep = &step;
+        timerTicks = 0;
         const UINT_PTR timer = ::SetTimer(nullptr, 0, 100, endConfigure);
         form->ConfigClick();
         ::KillTimer(nullptr, timer);
