@@ -29,7 +29,7 @@ enum Flag : unsigned {
     Checked = 1u << 4,
     Hidden = 1u << 5,
     // A label whose size follows its text in the font the window gets; a size
-    // given is the one its text had in the design's own font.
+    // given is the one its text had in the layout's own font.
     SizedToText = 1u << 6,
     SerifFont = 1u << 7,  // "MS Serif" rather than "MS Sans Serif"
 };

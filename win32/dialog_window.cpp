@@ -107,8 +107,10 @@ FontFace fontFace(FontRole role)
     throw std::logic_error("unknown font role");
 }
 
-// The design's captions are black whatever the system's text colour.
-bool isBlackCaption(const ControlLayout& control)
+// The serif captions: black on the standard colours, and the system's text
+// colour on any other, so that a dark or high-contrast scheme keeps them
+// readable.
+bool isSerifCaption(const ControlLayout& control)
 {
     return control.kind == ControlKind::Label && control.font != FontRole::Sans;
 }
@@ -337,10 +339,10 @@ int DialogWindow::controlId(std::string_view name) const
 INT_PTR DialogWindow::colourCaption(HWND control, HDC dc) const
 {
     const auto found = std::find(controls_.begin(), controls_.end(), control);
-    if (found == controls_.end() || !isBlackCaption(layout_.controls[found - controls_.begin()])) {
+    if (found == controls_.end() || !isSerifCaption(layout_.controls[found - controls_.begin()])) {
         return FALSE;
     }
-    ::SetTextColor(dc, RGB(0, 0, 0));
+    ::SetTextColor(dc, ::GetSysColor(COLOR_BTNTEXT));
     ::SetBkColor(dc, ::GetSysColor(COLOR_BTNFACE));
     return reinterpret_cast<INT_PTR>(::GetSysColorBrush(COLOR_BTNFACE));
 }

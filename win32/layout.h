@@ -34,7 +34,7 @@ struct ControlLayout {
     ControlKind kind;
     int left;
     int top;
-    int width;  // a label fits its text: its size here is its size in the design's font
+    int width;  // a label fits its text: its size here is its size in the layout's own font
     int height;
     std::string_view text;
     bool enabled;
