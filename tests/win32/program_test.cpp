@@ -28,12 +28,12 @@ HWND findWindowOf(DWORD processId)
     } search{processId};
     ::EnumWindows(
         [](HWND window, LPARAM data) {
-            auto* search = reinterpret_cast<Search*>(data);
+            auto* wanted = reinterpret_cast<Search*>(data);
             DWORD owner = 0;
             ::GetWindowThreadProcessId(window, &owner);
-            if (owner == search->processId && ::IsWindowVisible(window) &&
+            if (owner == wanted->processId && ::IsWindowVisible(window) &&
                 windowText(window) == L"QOR Random Mission Generator 0.01b") {
-                search->found = window;
+                wanted->found = window;
                 return FALSE;
             }
             return TRUE;
