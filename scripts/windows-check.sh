@@ -14,21 +14,18 @@ bash scripts/install-deps.sh g++-mingw-w64-x86-64-posix wine wine64 googletest x
 workdir=$(mktemp -d)
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 unset WAYLAND_DISPLAY
-xvfb_pid=
+source scripts/virtual-display.sh
 cleanup() {
     for prefix in "$workdir"/wine*; do
         WINEPREFIX="$prefix" wineserver -k 2>/dev/null || true
     done
-    [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
+    stop_virtual_display
     rm -rf "$workdir"
 }
 trap cleanup EXIT
 
-# Wine makes windows only on an X display: a virtual one, on a free number.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$workdir/display" 2>/dev/null &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$workdir/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(cat "$workdir/display")"
+# Wine makes windows only on an X display.
+start_virtual_display "$workdir" 1280x1024x24
 
 # A new prefix at the given DPI. Made here, as the first program in a new
 # prefix waits for its set-up. With no window manager on the display, windows

@@ -10,18 +10,15 @@ bash scripts/install-deps.sh wine wine64 xvfb imagemagick x11-utils
 
 workdir=$(mktemp -d)
 export WINEPREFIX="$workdir/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
-xvfb_pid=
+source scripts/virtual-display.sh
 cleanup() {
     wineserver -k 2>/dev/null || true
-    [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
+    stop_virtual_display
     rm -rf "$workdir"
 }
 trap cleanup EXIT
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$workdir/display" 2>/dev/null &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$workdir/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(cat "$workdir/display")"
+start_virtual_display "$workdir" 1024x768x24
 wineboot --init </dev/null >/dev/null 2>&1
 
 wine explorer /desktop=qor,400x420 build-win/bin/qor-mission-generator.exe >/dev/null 2>&1 &
