@@ -129,19 +129,7 @@ SeenOpenDialog* seenOpen = nullptr;
 
 void CALLBACK readAndCancelOpenDialog(HWND, UINT, UINT_PTR timer, DWORD)
 {
-    HWND dialog = nullptr;
-    ::EnumThreadWindows(
-        ::GetCurrentThreadId(),
-        [](HWND window, LPARAM found) {
-            if (::GetClassLongPtrW(window, GCW_ATOM) == 0x8002 && ::IsWindowVisible(window) &&
-                windowText(window) != L"Configure QOR Mission Generator" &&
-                ::GetWindow(window, GW_OWNER) != nullptr) {
-                *reinterpret_cast<HWND*>(found) = window;
-                return FALSE;
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&dialog));
+    HWND dialog = findOwnedDialog(L"Configure QOR Mission Generator");
     if (!dialog || seenOpen->cancelled) return;
     // The dialog's own control ids: the file name (an edit, or a combo box
     // holding one), the filter list and the read-only box.

@@ -156,18 +156,7 @@ SeenBox* seenBox = nullptr;
 
 void CALLBACK readAndCloseBox(HWND, UINT, UINT_PTR timer, DWORD)
 {
-    HWND box = nullptr;
-    ::EnumThreadWindows(
-        ::GetCurrentThreadId(),
-        [](HWND window, LPARAM found) {
-            if (::GetClassLongPtrW(window, GCW_ATOM) == 0x8002 && ::IsWindowVisible(window) &&
-                ::GetWindow(window, GW_OWNER) != nullptr) {
-                *reinterpret_cast<HWND*>(found) = window;
-                return FALSE;
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&box));
+    HWND box = findOwnedDialog();
     if (!box || seenBox->closed) return;
     seenBox->caption = windowText(box);
     ::EnumChildWindows(

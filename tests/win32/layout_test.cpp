@@ -125,7 +125,7 @@ TEST_F(LayoutTest, EveryControlSitsAtItsDesignPlaceAndSizeScaledToTheDpi)
 TEST_F(LayoutTest, TheWindowIsAFixedDialogCentredOnTheScreen)
 {
     HWND window = form->handle();
-    EXPECT_EQ(::GetClassLongPtrW(window, GCW_ATOM), 0x8002) << "the dialog class";
+    EXPECT_EQ(::GetClassLongPtrW(window, GCW_ATOM), DialogClassAtom) << "the dialog class";
     const auto style = ::GetWindowLongPtrW(window, GWL_STYLE);
     EXPECT_NE(style & WS_SYSMENU, 0);
     EXPECT_NE(style & WS_MINIMIZEBOX, 0);

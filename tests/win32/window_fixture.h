@@ -17,6 +17,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace qor::win32::test {
@@ -84,6 +85,33 @@ inline void click(HWND button)
 {
     ::SendMessageW(button, BM_CLICK, 0, 0);
     pumpMessages();
+}
+
+// The class atom of the system's dialog windows, "#32770".
+inline constexpr ULONG_PTR DialogClassAtom = 0x8002;
+
+// A visible dialog of this thread that has an owner, such as a message box or
+// a file dialog, other than one captioned except; nullptr while none is up.
+inline HWND findOwnedDialog(std::wstring_view except = {})
+{
+    struct Search {
+        std::wstring_view except;
+        HWND found = nullptr;
+    } search{except};
+    ::EnumThreadWindows(
+        ::GetCurrentThreadId(),
+        [](HWND window, LPARAM data) {
+            auto* wanted = reinterpret_cast<Search*>(data);
+            if (::GetClassLongPtrW(window, GCW_ATOM) == DialogClassAtom &&
+                ::IsWindowVisible(window) && ::GetWindow(window, GW_OWNER) != nullptr &&
+                (wanted->except.empty() || windowText(window) != wanted->except)) {
+                wanted->found = window;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
 }
 
 class WindowTest : public ::testing::Test {
