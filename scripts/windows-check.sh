@@ -56,6 +56,7 @@ if [ -n "$unexpected" ]; then
     echo "windows-check: $exe imports $unexpected" >&2
     exit 1
 fi
+bash scripts/windows-hardening.sh build-win/bin/qor-mission-generator.exe build-win/bin/qor-mission.exe
 
 # A zone away from UTC, so that the clock test tells UTC from local time.
 TZ=Asia/Kolkata ctest --test-dir build-win --output-on-failure -j2
