@@ -18,7 +18,9 @@ if [[ ${1:-} == --build ]]; then
     options=(-DCMAKE_BUILD_TYPE=Release -DQOR_BUILD_TESTS=OFF -DQOR_BUILD_BENCH=OFF)
     cmake -S . -B build "${options[@]}" >build.log
     cmake --build build -j2 >>build.log
-    (cd build && cpack -G DEB) >>build.log
+    # cpack gives the package's folders and members the modes of its umask;
+    # packages are made with 022, as dpkg-buildpackage makes them.
+    (umask 022 && cd build && cpack -G DEB) >>build.log
     cmake -S . -B build-win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake "${options[@]}" >>build.log
     cmake --build build-win -j2 --target installer >>build.log
     exit 0
