@@ -7,6 +7,9 @@
 Unicode true
 Target amd64-unicode
 SetCompressor /SOLID lzma
+; The installed files get the time of their installation, not that of the
+; build tree: the same source makes the same installer.
+SetDateSave off
 
 !define PRODUCT "QOR Random Mission Generator"
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\qor-mission-generator"
