@@ -75,8 +75,9 @@ std::string systemCause(DWORD error)
     switch (error) {
         case ERROR_FILE_NOT_FOUND:
         case ERROR_PATH_NOT_FOUND:
-        case ERROR_INVALID_NAME:
             return "No such file or directory";
+        case ERROR_INVALID_NAME:
+            return "Invalid file name";
         case ERROR_ACCESS_DENIED:
             return "Permission denied";
         case ERROR_SHARING_VIOLATION:

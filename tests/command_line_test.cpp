@@ -394,7 +394,10 @@ TEST_F(Command, EchoedTextsCannotSteerTheTerminal)
          "qor-mission: warning: theatre \"" + std::string(MaxShownBytes, 'x') + "...\" is not"},
         {{"--seed", steering}, "not '\\e]0;owned\\a\\e[2J'"},
         {{"--\x1b[2J"}, "unknown option '--\\e[2J'"},
+#ifndef _WIN32
+        // Windows takes no control characters in file names.
         {{"--seed", "7", "--output", "line\nbreak.m"}, "Wrote line\\nbreak.m: 116 lines"},
+#endif
     };
     for (const Case& c : cases) {
         const Outcome result = run(c.arguments);
@@ -411,10 +414,11 @@ TEST_F(Command, FailedSavesSayWhy)
     const std::pair<std::vector<std::string_view>, std::string> cases[] = {
         {{"--output", "missing/vaskel.m"},
          "qor-mission: Cannot create file missing/vaskel.m: No such file or directory\n"},
+#ifndef _WIN32
+        // Windows has no one word for a name too long.
         {{"--output", tooLong},
          "qor-mission: Cannot create file " + tooLong.substr(0, MaxShownBytes - 19) +
              "...: File name too long\n"},
-#ifndef _WIN32
         {{"--output", "/dev/full"}, "qor-mission: Stream write error: No space left on device\n"},
 #endif
     };

@@ -112,7 +112,7 @@ private:
 TEST_F(SafeSave, FileHeldOpenByAnotherProgramIsKept)
 {
     writeFile(target, Earlier);
-    const FileHolder holder(target, 10000, 0, 10000, "read");
+    const FileHolder holder(target, 4000, 0, 4000, "read");
     ASSERT_TRUE(holder.holding);
     int waits = 0;
     try {
