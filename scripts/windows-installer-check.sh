@@ -1,0 +1,123 @@
+# Sourced by windows-check.sh, which gives it $workdir, a virtual display and
+# new_prefix: the installer as a pilot uses it, and the portable archive.
+#   check_installer_qor_folder   installs silently with and without /QOR into
+#                                one prefix, starts the window from its
+#                                Start-menu entry each time and has xdotool
+#                                press Enter, finds a whole vaskel.m in the
+#                                folder of QOR, then uninstalls
+#   check_portable_archive       its four files, dates, modes, and bytes
+
+installer=build-win/qor-mission-generator-0.01b-setup.exe
+install_folder='C:\Program Files\QOR Random Mission Generator'
+uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\qor-mission-generator'
+start_menu_entry='ProgramData/Microsoft/Windows/Start Menu/Programs/QOR Random Mission Generator.lnk'
+
+installer_fail() {
+    echo "windows-installer-check: $*" >&2
+    exit 1
+}
+
+# The Unix path of a path on wine's drive C:.
+unix_path() {
+    local path="${1#C:\\}"
+    echo "$WINEPREFIX/drive_c/${path//\\//}"
+}
+
+# The data of a value in the uninstall key, or nothing when it is missing.
+uninstall_value() {
+    wine reg query "$uninstall_key" /v "$1" 2>/dev/null | tr -d '\r' |
+        awk -v name="$1" '$1 == name { sub(/^ *[^ ]+ +REG_SZ */, ""); print; found = 1 }
+            END { exit !found }'
+}
+
+# Installs silently, passing the whole command line through cmd, since wine's
+# own quoting of a program's arguments would drop the quotes in /QOR="...".
+install_silently() {
+    wine cmd /c "$(winepath -w "$installer") /S $*" </dev/null >/dev/null 2>&1
+    wineserver -w
+}
+
+# Starts the window from the installed Start-menu entry, which honours the
+# entry's working folder, presses Enter (Generate Mission) in it and expects a
+# new, whole vaskel.m in FOLDER (a Windows path).
+generate_from_start_menu() {
+    local folder="$1" mission
+    mission="$(unix_path "$folder")/vaskel.m"
+    rm -f "$mission"
+    wine start /unix "$WINEPREFIX/drive_c/$start_menu_entry" </dev/null >/dev/null 2>&1
+    local window
+    window=$(timeout 60 xdotool search --sync --onlyvisible --name '^QOR Random Mission Generator$' |
+        head -n 1) || installer_fail "the Start-menu entry shows no window"
+    xdotool windowfocus --sync "$window"
+    xdotool key --clearmodifiers Return
+    for _ in $(seq 100); do [ -s "$mission" ] && break; sleep 0.2; done
+    [ -s "$mission" ] || installer_fail "Enter in the window wrote no $folder\\vaskel.m"
+    wine "$install_folder\\qor-mission.exe" --check "$folder\\vaskel.m" </dev/null 2>&1 |
+        grep -q ': ok, ' || installer_fail "$folder\\vaskel.m is not a whole mission"
+    wine taskkill /f /im qor-mission-generator.exe >/dev/null 2>&1 || true
+    wineserver -w
+}
+
+# Installs with ARGUMENTS and expects the folder of QOR to be FOLDER, kept in
+# the uninstall key (empty for the shared documents folder) and the one the
+# window writes its mission into.
+expect_install() {
+    local arguments="$1" kept="$2" folder="$3"
+    install_silently "$arguments"
+    [ "$(uninstall_value QorFolder)" = "$kept" ] ||
+        installer_fail "after /S $arguments the folder of QOR is '$(uninstall_value QorFolder)', not '$kept'"
+    generate_from_start_menu "$folder"
+}
+
+check_installer_qor_folder() (
+    export WINEDLLOVERRIDES="$WINEDLLOVERRIDES;winemenubuilder.exe=d"
+    new_prefix wine-qor 96
+    local games='C:\Games\QOR' spaced='C:\Games\My QOR' documents='C:\users\Public\Documents'
+    local folder
+    for folder in "$games" "$spaced"; do
+        mkdir -p "$(unix_path "$folder")"
+        printf 'qor.exe\r\n' >"$(unix_path "$folder")/QOR.BAT"
+    done
+
+    expect_install "/QOR=\"$games\"" "$games" "$games"
+    local programs
+    programs=$(unix_path "$install_folder")
+    for file in LICENSE.txt README.txt; do
+        [ "$(head -c 3 "$programs/$file" | od -An -tx1 | tr -d ' ')" = efbbbf ] ||
+            installer_fail "$file is not UTF-8 with a byte-order mark"
+        [ "$(grep -c -v $'\r$' "$programs/$file")" = 0 ] && [ "$(tail -c 1 "$programs/$file")" = "" ] ||
+            installer_fail "$file has line ends other than CR LF"
+    done
+    expect_install "" "$games" "$games"
+    expect_install "/QOR=\"$spaced\"" "$spaced" "$spaced"
+    expect_install "/QOR=" "" "$documents"
+
+    wine "$install_folder\\uninstall.exe" /S </dev/null >/dev/null 2>&1
+    wineserver -w
+    for folder in "$games" "$spaced" "$documents"; do
+        [ -s "$(unix_path "$folder")/vaskel.m" ] || installer_fail "the uninstall removed $folder\\vaskel.m"
+    done
+    [ ! -e "$programs" ] || installer_fail "the uninstall leaves $(ls "$programs")"
+    [ ! -e "$WINEPREFIX/drive_c/$start_menu_entry" ] || installer_fail "the uninstall leaves the Start-menu entry"
+    ! wine reg query "$uninstall_key" >/dev/null 2>&1 || installer_fail "the uninstall leaves its key"
+    echo "windows-installer-check: the window starts in the folder of QOR given with /QOR, kept without it; the uninstall leaves every vaskel.m"
+)
+
+check_portable_archive() {
+    local archive=build-win/qor-mission-generator-0.01b-win64.zip
+    local names=(qor-mission-generator.exe qor-mission.exe LICENSE.txt README.txt)
+    SOURCE_DATE_EPOCH=1700000000 cmake --build build-win -j2 --target portable >/dev/null
+    [ "$(unzip -Z1 "$archive")" = "$(printf '%s\n' "${names[@]}")" ] ||
+        installer_fail "the portable archive holds $(unzip -Z1 "$archive" | tr '\n' ' ')"
+    # 1700000000 is 2023-11-14 22:13:20 UTC; every entry -rw-r--r--, and no
+    # extra fields, which would carry owners and more time stamps.
+    [ "$(zipinfo -T "$archive" | awk 'NF > 8 { print $1, $8 }' | sort -u)" = \
+        "-rw-r--r-- 20231114.221320" ] || installer_fail "the portable archive's dates or modes vary"
+    [ "$(zipinfo -v "$archive" | grep -c 'length of extra field: *0 bytes')" = 8 ] ||
+        installer_fail "the portable archive's entries carry extra fields"
+    cp "$archive" "$workdir/portable.zip"
+    touch build-win/README.txt build-win/LICENSE.txt
+    SOURCE_DATE_EPOCH=1700000000 cmake --build build-win -j2 --target portable >/dev/null
+    cmp "$archive" "$workdir/portable.zip" || installer_fail "the portable archive is made with other bytes"
+    echo "windows-installer-check: the portable archive holds its four files, the same bytes each time"
+}
