@@ -30,10 +30,13 @@ uninstall_value() {
             END { exit !found }'
 }
 
-# Installs silently, passing the whole command line through cmd, since wine's
-# own quoting of a program's arguments would drop the quotes in /QOR="...".
+# Installs silently with ARGUMENTS as they are, quotes and all: written into a
+# batch file that cmd runs, as wine's own quoting of a program's arguments
+# would escape the quotes in /QOR="...".
 install_silently() {
-    wine cmd /c "$(winepath -w "$installer") /S $*" </dev/null >/dev/null 2>&1
+    local batch="$workdir/install.bat"
+    printf '"%s" /S %s\r\n' "$(winepath -w "$installer")" "$1" >"$batch"
+    wine cmd /c "$(winepath -w "$batch")" </dev/null >/dev/null 2>&1
     wineserver -w
 }
 
@@ -46,7 +49,7 @@ generate_from_start_menu() {
     rm -f "$mission"
     wine start /unix "$WINEPREFIX/drive_c/$start_menu_entry" </dev/null >/dev/null 2>&1
     local window
-    window=$(timeout 60 xdotool search --sync --onlyvisible --name '^QOR Random Mission Generator$' |
+    window=$(timeout 60 xdotool search --sync --onlyvisible --name '^QOR Random Mission Generator ' |
         head -n 1) || installer_fail "the Start-menu entry shows no window"
     xdotool windowfocus --sync "$window"
     xdotool key --clearmodifiers Return
@@ -111,9 +114,9 @@ check_portable_archive() {
         installer_fail "the portable archive holds $(unzip -Z1 "$archive" | tr '\n' ' ')"
     # 1700000000 is 2023-11-14 22:13:20 UTC; every entry -rw-r--r--, and no
     # extra fields, which would carry owners and more time stamps.
-    [ "$(zipinfo -T "$archive" | awk 'NF > 8 { print $1, $8 }' | sort -u)" = \
+    [ "$(zipinfo -T "$archive" | awk 'NF == 8 { print $1, $7 }' | sort -u)" = \
         "-rw-r--r-- 20231114.221320" ] || installer_fail "the portable archive's dates or modes vary"
-    [ "$(zipinfo -v "$archive" | grep -c 'length of extra field: *0 bytes')" = 8 ] ||
+    [ "$(zipinfo -v "$archive" | grep -c 'length of extra field: *0 bytes')" = ${#names[@]} ] ||
         installer_fail "the portable archive's entries carry extra fields"
     cp "$archive" "$workdir/portable.zip"
     touch build-win/README.txt build-win/LICENSE.txt
