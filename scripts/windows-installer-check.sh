@@ -5,6 +5,8 @@
 #                                Start-menu entry each time and has xdotool
 #                                press Enter, finds a whole vaskel.m in the
 #                                folder of QOR, then uninstalls
+#   check_installer_qor_folder_warnings
+#                                the warnings of the page "Location of QOR"
 #   check_portable_archive       its four files, dates, modes, and bytes
 
 installer=build-win/qor-mission-generator-0.01b-setup.exe
@@ -124,3 +126,54 @@ check_portable_archive() {
     cmp "$archive" "$workdir/portable.zip" || installer_fail "the portable archive is made with other bytes"
     echo "windows-installer-check: the portable archive holds its four files, the same bytes each time"
 }
+
+# The page "Location of QOR" in the installer's own window, a folder typed
+# into it and Enter (Install) pressed: whether a warning box opens over it.
+# Each case: the folder (empty for the shared documents folder), whether it
+# holds QOR.BAT, and whether a warning is expected.
+check_installer_qor_folder_warnings() (
+    new_prefix wine-pages 96
+    local cases=(
+        '|no|no'
+        'C:\Games\QOR|yes|no'
+        'C:\Games\Later|no|yes'
+        'C:\Program Files\QOR|yes|yes'
+    )
+    local entry folder holds warns caption='^QOR Random Mission Generator 0\.01b Setup *$'
+    for entry in "${cases[@]}"; do
+        IFS='|' read -r folder holds warns <<<"$entry"
+        rm -rf "$(unix_path "$install_folder")"
+        if [ -n "$folder" ]; then
+            mkdir -p "$(unix_path "$folder")"
+            [ "$holds" = no ] || printf 'qor.exe\r\n' >"$(unix_path "$folder")/QOR.BAT"
+        fi
+        wine "$installer" </dev/null >/dev/null 2>&1 &
+        local window
+        window=$(timeout 60 xdotool search --sync --onlyvisible --name "$caption" | head -n 1) ||
+            installer_fail "the installer shows no window"
+        # Welcome, licence, components, install folder: Enter moves on.
+        for _ in 1 2 3 4; do
+            xdotool windowfocus --sync "$window" key --clearmodifiers Return
+            sleep 1
+        done
+        xdotool windowfocus --sync "$window" key --clearmodifiers ctrl+a BackSpace
+        [ -z "$folder" ] || xdotool type --delay 20 "$folder"
+        xdotool key --clearmodifiers Return
+        sleep 2
+        # A warning box carries the installer's caption; without one, the
+        # installer goes on to install the programs.
+        local shown programs
+        programs="$(unix_path "$install_folder")/qor-mission-generator.exe"
+        shown=$(xdotool search --onlyvisible --name "$caption" | wc -l || true)
+        if [ "$warns" = yes ] && [ "$shown" != 2 ]; then
+            installer_fail "${folder:-An empty folder} (QOR.BAT: $holds) gets no warning"
+        fi
+        if [ "$warns" = no ]; then
+            for _ in $(seq 50); do [ -e "$programs" ] && break; sleep 0.2; done
+            [ "$shown" = 1 ] && [ -e "$programs" ] ||
+                installer_fail "${folder:-An empty folder} (QOR.BAT: $holds) does not go on to install"
+        fi
+        wineserver -k
+    done
+    echo "windows-installer-check: the page \"Location of QOR\" warns of a folder without QOR.BAT and of one under Program Files"
+)
