@@ -101,6 +101,7 @@ cmake --build build-win -j2 --target installer
 # entry, and the portable archive.
 source scripts/windows-installer-check.sh
 check_installer_qor_folder
+check_installer_pages
 check_installer_qor_folder_warnings
 check_portable_archive
 

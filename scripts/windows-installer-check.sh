@@ -5,6 +5,8 @@
 #                                Start-menu entry each time and has xdotool
 #                                press Enter, finds a whole vaskel.m in the
 #                                folder of QOR, then uninstalls
+#   check_installer_pages        Enter through the pages, then the window
+#                                started by the finish page
 #   check_installer_qor_folder_warnings
 #                                the warnings of the page "Location of QOR"
 #   check_portable_archive       its four files, dates, modes, and bytes
@@ -12,6 +14,8 @@
 installer=build-win/qor-mission-generator-0.01b-setup.exe
 install_folder='C:\Program Files\QOR Random Mission Generator'
 uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\qor-mission-generator'
+# The caption of the installer's window and of its message boxes.
+installer_caption='^QOR Random Mission Generator 0\.01b Setup *$'
 start_menu_entry='ProgramData/Microsoft/Windows/Start Menu/Programs/QOR Random Mission Generator.lnk'
 
 installer_fail() {
@@ -42,17 +46,13 @@ install_silently() {
     wineserver -w
 }
 
-# Starts the window from the installed Start-menu entry, which honours the
-# entry's working folder, presses Enter (Generate Mission) in it and expects a
-# new, whole vaskel.m in FOLDER (a Windows path).
-generate_from_start_menu() {
-    local folder="$1" mission
+# Presses Enter (Generate Mission) in the window once it shows and expects a
+# new, whole vaskel.m in FOLDER (a Windows path); then ends the window.
+generate_in_window() {
+    local folder="$1" mission window
     mission="$(unix_path "$folder")/vaskel.m"
-    rm -f "$mission"
-    wine start /unix "$WINEPREFIX/drive_c/$start_menu_entry" </dev/null >/dev/null 2>&1
-    local window
-    window=$(timeout 60 xdotool search --sync --onlyvisible --name '^QOR Random Mission Generator ' |
-        head -n 1) || installer_fail "the Start-menu entry shows no window"
+    window=$(timeout 60 xdotool search --sync --onlyvisible --name '^QOR Random Mission Generator 0\.01b$' |
+        head -n 1) || installer_fail "the window does not show"
     xdotool windowfocus --sync "$window"
     xdotool key --clearmodifiers Return
     for _ in $(seq 100); do [ -s "$mission" ] && break; sleep 0.2; done
@@ -61,6 +61,14 @@ generate_from_start_menu() {
         grep -q ': ok, ' || installer_fail "$folder\\vaskel.m is not a whole mission"
     wine taskkill /f /im qor-mission-generator.exe >/dev/null 2>&1 || true
     wineserver -w
+}
+
+# Starts the window from the installed Start-menu entry, which honours the
+# entry's working folder, and generates a mission in FOLDER with it.
+generate_from_start_menu() {
+    rm -f "$(unix_path "$1")/vaskel.m"
+    wine start /unix "$WINEPREFIX/drive_c/$start_menu_entry" </dev/null >/dev/null 2>&1
+    generate_in_window "$1"
 }
 
 # Installs with ARGUMENTS and expects the folder of QOR to be FOLDER, kept in
@@ -108,6 +116,34 @@ check_installer_qor_folder() (
     echo "windows-installer-check: the window starts in the folder of QOR given with /QOR, kept without it; the uninstall leaves every vaskel.m"
 )
 
+# The installer's pages taken with Enter alone: the page "Location of QOR"
+# offers C:\Games\QOR, which comes before %ProgramFiles(x86)%\QOR, and the
+# finish page starts the window (through explorer.exe) in that folder.
+check_installer_pages() (
+    new_prefix wine-pages 96
+    local games='C:\Games\QOR' folder
+    for folder in "$games" 'C:\Program Files (x86)\QOR'; do
+        mkdir -p "$(unix_path "$folder")"
+        printf 'qor.exe\r\n' >"$(unix_path "$folder")/QOR.BAT"
+    done
+    wine "$installer" </dev/null >/dev/null 2>&1 &
+    local window
+    window=$(timeout 60 xdotool search --sync --onlyvisible --name "$installer_caption" | head -n 1) ||
+        installer_fail "the installer shows no window"
+    # Welcome, licence, components, install folder, folder of QOR.
+    for _ in 1 2 3 4 5; do
+        xdotool windowfocus --sync "$window" key --clearmodifiers Return
+        sleep 1
+    done
+    for _ in $(seq 100); do wine reg query "$uninstall_key" >/dev/null 2>&1 && break; sleep 0.3; done
+    [ "$(uninstall_value QorFolder)" = "$games" ] ||
+        installer_fail "the pages chose the folder of QOR '$(uninstall_value QorFolder)', not '$games'"
+    sleep 2
+    xdotool windowfocus --sync "$window" key --clearmodifiers Return
+    generate_in_window "$games"
+    echo "windows-installer-check: the pages offer the folder of QOR found, and the finish page starts the window there"
+)
+
 check_portable_archive() {
     local archive=build-win/qor-mission-generator-0.01b-win64.zip
     local names=(qor-mission-generator.exe qor-mission.exe LICENSE.txt README.txt)
@@ -139,7 +175,7 @@ check_installer_qor_folder_warnings() (
         'C:\Games\Later|no|yes'
         'C:\Program Files\QOR|yes|yes'
     )
-    local entry folder holds warns caption='^QOR Random Mission Generator 0\.01b Setup *$'
+    local entry folder holds warns
     for entry in "${cases[@]}"; do
         IFS='|' read -r folder holds warns <<<"$entry"
         rm -rf "$(unix_path "$install_folder")"
@@ -149,7 +185,7 @@ check_installer_qor_folder_warnings() (
         fi
         wine "$installer" </dev/null >/dev/null 2>&1 &
         local window
-        window=$(timeout 60 xdotool search --sync --onlyvisible --name "$caption" | head -n 1) ||
+        window=$(timeout 60 xdotool search --sync --onlyvisible --name "$installer_caption" | head -n 1) ||
             installer_fail "the installer shows no window"
         # Welcome, licence, components, install folder: Enter moves on.
         for _ in 1 2 3 4; do
@@ -164,7 +200,7 @@ check_installer_qor_folder_warnings() (
         # installer goes on to install the programs.
         local shown programs
         programs="$(unix_path "$install_folder")/qor-mission-generator.exe"
-        shown=$(xdotool search --onlyvisible --name "$caption" | wc -l || true)
+        shown=$(xdotool search --onlyvisible --name "$installer_caption" | wc -l || true)
         if [ "$warns" = yes ] && [ "$shown" != 2 ]; then
             installer_fail "${folder:-An empty folder} (QOR.BAT: $holds) gets no warning"
         fi
@@ -173,7 +209,7 @@ check_installer_qor_folder_warnings() (
             [ "$shown" = 1 ] && [ -e "$programs" ] ||
                 installer_fail "${folder:-An empty folder} (QOR.BAT: $holds) does not go on to install"
         fi
-        wineserver -k
+        wineserver -k 2>/dev/null || true
     done
     echo "windows-installer-check: the page \"Location of QOR\" warns of a folder without QOR.BAT and of one under Program Files"
 )
