@@ -1,6 +1,7 @@
 #include "cli/check_command.h"
 
 #include "mission/mission_check.h"
+#include "mission/shown_text.h"
 
 #include <cerrno>
 #include <cstring>
@@ -60,17 +61,17 @@ ExitCode checkMissionFile(const std::string& fileName, std::ostream& out, std::o
     std::string reason;
     const std::optional<std::string> bytes = readStart(fileName, MaxCheckedBytes + 1, reason);
     if (!bytes) {
-        err << fileName << ": cannot read: " << reason << '\n';
+        err << shownText(fileName) << ": cannot read: " << reason << '\n';
         return ExitCode::Failure;
     }
     const MissionCheck check = checkMission(*bytes);
     if (const auto& defect = check.defect) {
-        err << fileName << ':';
+        err << shownText(fileName) << ':';
         if (defect->line > 0) err << defect->line << ':';
         err << ' ' << defect->what << '\n';
         return ExitCode::Failure;
     }
-    out << fileName << ": ok, " << check.objects << " objects, skill " << check.skill
+    out << shownText(fileName) << ": ok, " << check.objects << " objects, skill " << check.skill
         << ", wingman " << (check.wingman ? "yes" : "no") << '\n';
     return ExitCode::Success;
 }

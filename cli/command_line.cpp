@@ -7,9 +7,13 @@
 #include "mission/collation.h"
 #include "mission/release.h"
 #include "mission/reproduction.h"
+#include "mission/shown_text.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
+#include <cstdio>
+#include <cstring>
 #include <new>
 #include <ostream>
 #include <vector>
@@ -26,6 +30,14 @@ default, with a warning. The same settings and seed always give the same file.
 )";
 constexpr std::size_t HelpWidth = 79;
 constexpr std::size_t HelpTextColumn = 20;
+
+// ": <cause>" where a cause is known.
+std::string withCause(std::string_view cause)
+{
+    return cause.empty() ? std::string() : ": " + std::string(cause);
+}
+
+std::string causeOfErrno() { return errno == 0 ? std::string() : std::strerror(errno); }
 
 std::string nameOf(CommandAction action)
 {
@@ -69,9 +81,11 @@ std::string helpText()
     text.append(HelpPurpose).append("\n");
     for (const CommandOption& option : commandOptions()) text += helpEntry(option);
     text.append(HelpCatalogue);
-    return text.append("\nExit status: 0 on success, 1 if the mission cannot be saved (or, with ")
+    return text
+        .append("\nExit status: 0 on success; 1 if the mission cannot be saved, if what the\n")
+        .append("command prints cannot be written, or, with ")
         .append(nameOf(CommandAction::Check))
-        .append(",\nthe file cannot be read or is not well-formed), 2 on bad usage.\n");
+        .append(", if the file cannot be read\nor is not well-formed; 2 on bad usage.\n");
 }
 
 // The problem, a guess at what was meant where there is one, and where to look.
@@ -91,7 +105,7 @@ std::uint32_t parseNumber(const CommandOption& option, std::string_view text)
                        end == text.data() + text.size();
     if (!whole || value > highest) {
         badUsage(std::string(option.name) + " takes a whole number from 0 to " +
-                 std::to_string(highest) + ", not '" + std::string(text) + "'");
+                 std::to_string(highest) + ", not '" + shownText(text) + "'");
     }
     return value;
 }
@@ -212,9 +226,9 @@ void apply(const CommandOption& option, ArgumentReader& reader, CommandRequest& 
     if (argument.starts_with("-") && argument != StandardOutputName) {
         std::vector<std::string_view> names;
         for (const CommandOption& option : commandOptions()) names.push_back(option.name);
-        badUsage("unknown option '" + std::string(argument) + "'", onlyCloseMatch(argument, names));
+        badUsage("unknown option '" + shownText(argument) + "'", onlyCloseMatch(argument, names));
     }
-    badUsage("unexpected argument '" + std::string(argument) + "'");
+    badUsage("unexpected argument '" + shownText(argument) + "'");
 }
 
 // Checking is a mode of its own: the actions above it still win, and an
@@ -239,10 +253,10 @@ void checkMapFile(const CommandRequest& request)
     const std::string map(commandOption(OptionTarget::Map).name);
     const std::string output(commandOption(OptionTarget::Output).name);
     if (request.mapFile == request.output)
-        badUsage(map + " and " + output + " both name '" + request.mapFile + "'");
+        badUsage(map + " and " + output + " both name '" + shownText(request.mapFile) + "'");
     if (sameSaveTarget(request.mapFile, request.output)) {
-        badUsage(map + " '" + request.mapFile + "' and " + output + " '" + request.output +
-                 "' name the same file");
+        badUsage(map + " '" + shownText(request.mapFile) + "' and " + output + " '" +
+                 shownText(request.output) + "' name the same file");
     }
 }
 
@@ -250,7 +264,7 @@ void warnIfUnknown(std::ostream& err, std::string_view what, std::string_view te
                    std::span<const CatalogueEntry> table, std::string_view fallback)
 {
     if (findFile(table, text)) return;
-    err << ProgramName << ": warning: " << what << " \"" << text
+    err << ProgramName << ": warning: " << what << " \"" << shownText(text)
         << "\" is not in the catalogue; using " << fallback;
     std::vector<std::string_view> keys;
     for (const CatalogueEntry& entry : table) keys.push_back(entry.key);
@@ -291,7 +305,7 @@ bool saveOrReport(const std::string& fileName, std::string_view bytes, std::ostr
         replaceFile(fileName, bytes);
         return true;
     } catch (const SaveError& error) {
-        err << ProgramName << ": " << error.what() << '\n';
+        err << ProgramName << ": " << shownText(error.what()) << withCause(error.cause()) << '\n';
         return false;
     }
 }
@@ -302,7 +316,7 @@ ExitCode writeMapAndSummary(const CommandRequest& request, const Mission& missio
 {
     if (!request.mapFile.empty()) {
         if (!saveOrReport(request.mapFile, missionMapSvg(mission), err)) return ExitCode::Failure;
-        report << "Wrote " << request.mapFile << '\n';
+        report << "Wrote " << shownText(request.mapFile) << '\n';
     }
     if (request.summary)
         report << missionSummary(
@@ -319,8 +333,10 @@ ExitCode writeMission(const CommandRequest& request, std::ostream& out, std::ost
     const Mission mission = composeMission(request.settings, seed);
     if (toStandardOutput) {
         out.write(mission.text().data(), static_cast<std::streamsize>(mission.text().size()));
+        errno = 0;
         if (!out.flush()) {
-            err << ProgramName << ": cannot write the mission to standard output\n";
+            err << ProgramName << ": cannot write the mission to standard output"
+                << withCause(causeOfErrno()) << '\n';
             return ExitCode::Failure;
         }
     } else if (!saveOrReport(request.output, mission.text(), err)) {
@@ -328,7 +344,7 @@ ExitCode writeMission(const CommandRequest& request, std::ostream& out, std::ost
     }
     // Standard output carries the mission itself, so the words go beside it.
     std::ostream& report = toStandardOutput ? err : out;
-    report << "Wrote " << (toStandardOutput ? "standard output" : request.output) << ": "
+    report << "Wrote " << (toStandardOutput ? "standard output" : shownText(request.output)) << ": "
            << mission.lineCount() << " lines, seed " << seed << '\n';
     return writeMapAndSummary(request, mission, report, err);
 }
@@ -386,15 +402,35 @@ ExitCode runCommand(std::span<const std::string_view> arguments, std::ostream& o
     return writeMission(request, out, err);
 }
 
+// What was printed must reach standard output: a full disk or a closed output
+// fails the command rather than lose the report without a word. A failure
+// already reported with a broken output is not reported again.
+ExitCode checkOutput(ExitCode code, std::ostream& out, std::ostream& err)
+{
+    if (code == ExitCode::Failure && !out.good()) return code;
+    errno = 0;
+    if (out.flush()) return code;
+    err << ProgramName << ": write error" << withCause(causeOfErrno()) << '\n';
+    return ExitCode::Failure;
+}
+
 }  // namespace
 
 ExitCode run(std::span<const std::string_view> arguments, std::ostream& out, std::ostream& err)
 {
     try {
-        return runCommand(arguments, out, err);
+        return checkOutput(runCommand(arguments, out, err), out, err);
     } catch (const std::bad_alloc&) {
         return reportOutOfMemory(err);
     }
+}
+
+ExitCode closeStandardOutput(ExitCode code, std::ostream& err)
+{
+    errno = 0;
+    if (std::fclose(stdout) == 0 || code != ExitCode::Success) return code;
+    err << ProgramName << ": write error" << withCause(causeOfErrno()) << '\n';
+    return ExitCode::Failure;
 }
 
 }  // namespace qor::cli

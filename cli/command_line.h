@@ -42,8 +42,12 @@ CommandRequest parseArguments(std::span<const std::string_view> arguments);
 // Says that the command ran out of memory, which fails it.
 ExitCode reportOutOfMemory(std::ostream& err);
 
+// Closes the process's standard output after run(), which has flushed it;
+// a failure to close it fails the command, unless it failed already.
+ExitCode closeStandardOutput(ExitCode code, std::ostream& err);
+
 // Runs the command; `out` receives the mission written to StandardOutputName and the normal
-// report, `err` the warnings and errors.
+// report, `err` the warnings and errors. Fails when `out` cannot take what it printed.
 ExitCode run(std::span<const std::string_view> arguments, std::ostream& out, std::ostream& err);
 
 }  // namespace qor::cli

@@ -10,10 +10,11 @@
 int main(int argc, char** argv)
 {
     try {
-        qor::cli::useBinaryStandardOutput();
+        qor::cli::prepareStandardStreams();
         const std::vector<std::string> texts = qor::cli::commandLineArguments(argc, argv);
         const std::vector<std::string_view> arguments(texts.begin(), texts.end());
-        return static_cast<int>(qor::cli::run(arguments, std::cout, std::cerr));
+        const qor::cli::ExitCode code = qor::cli::run(arguments, std::cout, std::cerr);
+        return static_cast<int>(qor::cli::closeStandardOutput(code, std::cerr));
     } catch (const std::bad_alloc&) {
         return static_cast<int>(qor::cli::reportOutOfMemory(std::cerr));
     }

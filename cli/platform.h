@@ -2,17 +2,26 @@
 
 // What the command needs of its platform at start-up.
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
 namespace qor::cli {
 
+// Room for everything the command prints on standard output at most: the
+// largest mission, or the catalogue's list, with the summary.
+inline constexpr std::size_t StandardOutputBuffer = 1 << 16;
+
 // The command's arguments without the program name, as UTF-8 texts. Windows
 // hands over the wide command line, so no text is lost to the code page.
 std::vector<std::string> commandLineArguments(int argc, char** argv);
 
-// Standard output carries the mission's bytes unchanged: no CR is added before
-// each LF on Windows.
-void useBinaryStandardOutput();
+// Readies the standard streams before anything is written: standard output
+// carries the mission's bytes unchanged (no CR is added before each LF on
+// Windows), and when it is no terminal it is written only at the end or on a
+// flush, so that a failure to write it is seen with its cause. A closed
+// standard output or error keeps its place, so that no file the command opens
+// takes it, and writing to it still fails.
+void prepareStandardStreams();
 
 }  // namespace qor::cli

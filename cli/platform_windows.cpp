@@ -25,6 +25,10 @@ std::vector<std::string> commandLineArguments(int, char**)
     return arguments;
 }
 
-void useBinaryStandardOutput() { ::_setmode(::_fileno(stdout), _O_BINARY); }
+void prepareStandardStreams()
+{
+    ::_setmode(::_fileno(stdout), _O_BINARY);
+    if (!::_isatty(::_fileno(stdout))) std::setvbuf(stdout, nullptr, _IOFBF, StandardOutputBuffer);
+}
 
 }  // namespace qor::cli

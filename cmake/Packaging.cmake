@@ -85,6 +85,17 @@ if(NOT WIN32)
   configure_file(${CMAKE_CURRENT_LIST_DIR}/debian/copyright.in ${debian_docs}/copyright @ONLY)
   qor_gzip(debian_changelog ${debian_docs}/changelog)
   install(FILES ${debian_docs}/copyright ${debian_docs}/changelog.gz DESTINATION ${debian_doc_dir})
+
+  # cpack runs with the build's SOURCE_DATE_EPOCH, and writes the sums of the
+  # package and of the programs as built beside them.
+  set(QOR_PACKAGED_PROGRAMS ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/qor-mission)
+  if(QOR_BUILD_UI)
+    list(APPEND QOR_PACKAGED_PROGRAMS ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/qor-mission-generator)
+  endif()
+  set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_BINARY_DIR}/CPackProjectConfig.cmake)
+  configure_file(${CMAKE_CURRENT_LIST_DIR}/CPackProjectConfig.cmake.in
+    ${CPACK_PROJECT_CONFIG_FILE} @ONLY)
+  set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/WriteSums.cmake)
 endif()
 
 include(CPack)

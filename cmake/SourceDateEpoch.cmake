@@ -1,9 +1,12 @@
 include_guard(GLOBAL)
 
-# The time stamp of everything the build makes that holds one: SOURCE_DATE_EPOCH
-# from the environment when set, else midnight UTC of QOR_RELEASE_DATE, so that
-# the same sources give the same bytes. Build steps that stamp files take it
-# from QOR_SOURCE_DATE_EPOCH, and again from the environment at build time.
+# The time every build of this source stamps into what it makes, as
+# SOURCE_DATE_EPOCH (seconds since 1970-01-01 UTC): the one the environment
+# sets, else midnight UTC of the release date, QOR_RELEASE_DATE. The release
+# date is in the source itself, so a build from an unpacked archive without
+# git gets the same time as one from a checkout, and it is the date of the
+# package's changelog, which is where Debian's own builds take this time from.
+# Sets QOR_SOURCE_DATE_EPOCH and SOURCE_DATE_EPOCH in CMake's environment.
 
 # The seconds since 1970-01-01 of midnight UTC on ISO_DATE (YYYY-MM-DD), by
 # counting days from the civil date in eras of 400 years.
@@ -34,4 +37,14 @@ if(DEFINED ENV{SOURCE_DATE_EPOCH})
   set(QOR_SOURCE_DATE_EPOCH $ENV{SOURCE_DATE_EPOCH})
 else()
   qor_epoch_of_date(${QOR_RELEASE_DATE} QOR_SOURCE_DATE_EPOCH)
+  set(ENV{SOURCE_DATE_EPOCH} ${QOR_SOURCE_DATE_EPOCH})
+endif()
+
+# Every compile, link and custom command (rcc, gzip, makensis) runs with it,
+# as these tools read it when they run, not when CMake configures.
+if(CMAKE_HOST_UNIX)
+  set(launcher "${CMAKE_CURRENT_LIST_DIR}/source-date-epoch.sh ${QOR_SOURCE_DATE_EPOCH}")
+  foreach(rule COMPILE LINK CUSTOM)
+    set_property(GLOBAL PROPERTY RULE_LAUNCH_${rule} ${launcher})
+  endforeach()
 endif()

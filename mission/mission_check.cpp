@@ -2,6 +2,7 @@
 
 #include "mission/catalogue.h"
 #include "mission/mission_format.h"
+#include "mission/shown_text.h"
 
 #include <algorithm>
 #include <array>
@@ -43,16 +44,13 @@ std::string hexByte(unsigned char byte)
     return {Digits[byte >> 4], Digits[byte & 0xf]};
 }
 
-// The text as a message shows it: quoted, shortened, every byte outside
-// printable ASCII written as \xNN, so that the message stays one clean line.
+// The text as a message shows it: quoted, shortened and escaped, so that the
+// message stays one clean line.
 std::string quoted(std::string_view text)
 {
-    std::string result = "\"";
-    for (const char c : text.substr(0, MaxQuotedBytes)) {
-        const auto byte = static_cast<unsigned char>(c);
-        result += isControlByte(byte) || byte >= 0x80 ? "\\x" + hexByte(byte) : std::string(1, c);
-    }
-    return result + (text.size() > MaxQuotedBytes ? "...\"" : "\"");
+    std::string result(1, '"');
+    result.append(shownText(text, MaxQuotedBytes)).append(1, '"');
+    return result;
 }
 
 std::string found(std::string_view text) { return text.empty() ? "an empty line" : quoted(text); }

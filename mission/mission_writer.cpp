@@ -233,10 +233,11 @@ Mission composeMission(const MissionSettings& settings, std::uint32_t seed,
 }
 
 std::uint32_t generate(const MissionSettings& settings, std::uint32_t seed,
-                       const ProgressCallback& progress, const std::string& fileName)
+                       const ProgressCallback& progress, const std::string& fileName,
+                       const SaveWaitNotice& waiting)
 {
     const Mission mission = composeMission(settings, seed, progress);
-    replaceFile(fileName, mission.text());
+    replaceFile(fileName, mission.text(), waiting);
     report(progress, 100);
     return seed;
 }

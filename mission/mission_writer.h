@@ -91,9 +91,11 @@ Mission composeMission(const MissionSettings& settings, std::uint32_t seed,
 
 // The window's step: composes the mission, saves it with replaceFile, reports
 // 100 and returns the seed. A failed save throws SaveError after progress 90
-// and keeps the earlier file.
+// and keeps the earlier file. `waiting` hears when the save has to wait for
+// another program that holds the file.
 std::uint32_t generate(const MissionSettings& settings, std::uint32_t seed,
                        const ProgressCallback& progress = {},
-                       const std::string& fileName = MissionFileName);
+                       const std::string& fileName = MissionFileName,
+                       const SaveWaitNotice& waiting = {});
 
 }  // namespace qor

@@ -1,5 +1,7 @@
 #include "mission/reproduction.h"
 
+#include "mission/shown_text.h"
+
 #include <algorithm>
 #include <optional>
 
@@ -76,11 +78,24 @@ Mention mention(const CommandOption& option, const MissionSettings& settings, st
     }
 }
 
+// A text with control characters goes in the shell's $'...' quotes, where
+// they are written as escapes: shown on a terminal, they would steer it.
+std::string controlsQuoted(std::string_view text)
+{
+    std::string quoted = "$'";
+    for (const char c : text) {
+        if (c == '\'' || c == '\\') quoted += '\\';
+        quoted += c;
+    }
+    return withControlsEscaped(quoted) + "'";
+}
+
 }  // namespace
 
 std::string shellQuoted(std::string_view text)
 {
     if (!text.empty() && std::ranges::all_of(text, isShellLiteral)) return std::string(text);
+    if (hasControlCharacters(text)) return controlsQuoted(text);
     std::string quoted(1, '\'');
     for (const char c : text) {
         if (c == '\'') {

@@ -1,70 +1,82 @@
-#include "mission/safe_save.h"
 #include "mission/safe_save_detail.h"
 
 #include <cctype>
-#include <charconv>
-#include <chrono>
-#include <cstdio>
+#include <thread>
 
 namespace qor::detail {
 
-namespace fs = std::filesystem;
-
 namespace {
 
-constexpr std::string_view TemporaryMark = "~qor.";
+constexpr std::string_view TemporaryStart = ".qor-";
 constexpr std::string_view TemporaryEnd = ".tmp";
+constexpr std::size_t TemporaryDigits = 16;
+constexpr std::string_view EarlierTemporaryMark = "~qor.";
+
+bool isDigitIn(char c, int base)
+{
+    const auto byte = static_cast<unsigned char>(c);
+    return base == 16 ? std::isxdigit(byte) != 0 : std::isdigit(byte) != 0;
+}
 
 // Consumes a run of digits in the given base and the dot after it.
 bool skipNumberAndDot(std::string_view& text, int base)
 {
     std::size_t length = 0;
-    while (length < text.size() && std::isxdigit(static_cast<unsigned char>(text[length])) &&
-           (base == 16 || std::isdigit(static_cast<unsigned char>(text[length]))))
-        ++length;
+    while (length < text.size() && isDigitIn(text[length], base)) ++length;
     if (length == 0 || length == text.size() || text[length] != '.') return false;
     text.remove_prefix(length + 1);
     return true;
 }
 
+bool isEarlierTemporaryName(std::string_view fileName)
+{
+    const std::size_t mark = fileName.rfind(EarlierTemporaryMark);
+    if (!fileName.starts_with('.') || mark == fileName.npos) return false;
+    std::string_view rest = fileName.substr(mark + EarlierTemporaryMark.size());
+    return !rest.starts_with('0') && skipNumberAndDot(rest, 10) && skipNumberAndDot(rest, 16) &&
+           skipNumberAndDot(rest, 10) && rest == TemporaryEnd.substr(1);
+}
+
 }  // namespace
 
-void failCreate(const std::string& fileName) { throw SaveError("Cannot create file " + fileName); }
-
-void failWrite() { throw SaveError("Stream write error"); }
-
-fs::path directoryOf(const fs::path& path)
+void failCreate(const std::string& fileName, std::string cause)
 {
-    return path.has_parent_path() ? path.parent_path() : fs::path(".");
+    throw SaveError("Cannot create file " + fileName, std::move(cause));
 }
 
-fs::path temporaryPathBeside(const fs::path& target, unsigned long processId, int attempt)
+void failWrite(std::string cause) { throw SaveError("Stream write error", std::move(cause)); }
+
+std::string temporaryName(std::uint64_t randomBits)
 {
-    const auto ticks = std::chrono::steady_clock::now().time_since_epoch().count();
-    char suffix[80];
-    std::snprintf(suffix, sizeof suffix, "%s%lu.%llx.%d%s", TemporaryMark.data(), processId,
-                  static_cast<unsigned long long>(ticks), attempt, TemporaryEnd.data());
-    fs::path name(".");
-    name += target.filename().native();
-    name += suffix;
-    return directoryOf(target) / name;
+    constexpr std::string_view Digits = "0123456789abcdef";
+    std::string name(TemporaryStart);
+    for (int shift = 4 * (TemporaryDigits - 1); shift >= 0; shift -= 4)
+        name += Digits[(randomBits >> shift) & 0xf];
+    return name.append(TemporaryEnd);
 }
 
-std::optional<unsigned long> temporaryFileProcess(std::string_view fileName)
+bool isTemporaryName(std::string_view fileName)
 {
-    const std::size_t mark = fileName.rfind(TemporaryMark);
-    if (!fileName.starts_with('.') || mark == fileName.npos || !fileName.ends_with(TemporaryEnd))
-        return std::nullopt;
-    std::string_view rest = fileName.substr(mark + TemporaryMark.size());
-    const std::string_view processText = rest.substr(0, rest.find('.'));
-    if (!skipNumberAndDot(rest, 10) || !skipNumberAndDot(rest, 16) || !skipNumberAndDot(rest, 10) ||
-        rest != TemporaryEnd.substr(1))
-        return std::nullopt;
-    unsigned long process = 0;
-    const auto [end, error] =
-        std::from_chars(processText.data(), processText.data() + processText.size(), process);
-    if (error != std::errc{} || process == 0) return std::nullopt;
-    return process;
+    if (fileName.size() == TemporaryStart.size() + TemporaryDigits + TemporaryEnd.size() &&
+        fileName.starts_with(TemporaryStart) && fileName.ends_with(TemporaryEnd)) {
+        const std::string_view digits = fileName.substr(TemporaryStart.size(), TemporaryDigits);
+        if (digits.find_first_not_of("0123456789abcdef") == digits.npos) return true;
+    }
+    return isEarlierTemporaryName(fileName);
+}
+
+Attempt retryWhileBusy(const std::function<Attempt()>& attempt, std::chrono::milliseconds pause,
+                       std::chrono::milliseconds patience, const SaveWaitNotice& waiting)
+{
+    const auto deadline = std::chrono::steady_clock::now() + patience;
+    Attempt result = attempt();
+    for (bool first = true; result == Attempt::Busy; first = false) {
+        if (std::chrono::steady_clock::now() >= deadline) break;
+        if (first && waiting) waiting();
+        std::this_thread::sleep_for(pause);
+        result = attempt();
+    }
+    return result;
 }
 
 }  // namespace qor::detail

@@ -1,35 +1,53 @@
 #pragma once
 
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 
 namespace qor {
 
-// A failure to save a file; what() is the message shown to the user.
+// A failure to save a file. what() is the message the windows show; cause()
+// says why in a few words, for the command to add, and may be empty.
 class SaveError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit SaveError(const std::string& message, std::string cause = {})
+        : std::runtime_error(message), cause_(std::move(cause))
+    {
+    }
+    const std::string& cause() const { return cause_; }
+
+private:
+    std::string cause_;
 };
+
+// Called once when a save has to wait for another program to let go of the
+// file (for at most about two seconds), so that a window can show it is busy.
+using SaveWaitNotice = std::function<void()>;
 
 // Replaces the file at fileName with exactly the given bytes. The new text is
 // written to a file beside the target that is named only once it is whole and
 // on disk, then renamed over the target, so the target holds either the
 // earlier contents or the new ones, never a mix, whatever fails and even when
-// the process is killed. A temporary file left by a killed save is removed by
-// the next save into that folder.
+// the process is killed. A temporary file left by a killed save, named
+// ".qor-<16 hex digits>.tmp", is removed by the next save into that folder;
+// the temporary of a save that still runs is never removed, as it is locked.
 //
 // Three targets are rewritten where they stand, as nothing can replace them:
 // a writable file in a folder that refuses new files, another user's writable
 // file in a sticky shared folder such as /tmp, and anything that is no regular
-// file (a pipe, a device). There a short write leaves a partial file.
+// file (a pipe, a device). Saves to such a file take turns on a lock, and a
+// short write leaves the part written, never the tail of the earlier text.
+// Another user's file with more than one name in a sticky folder is refused,
+// as the other name may be anybody's.
 //
 // A symbolic link is followed, so the file it points to is replaced and the
 // link kept, except a link in a sticky shared folder whose owner is neither
 // the user nor the folder's owner, which the save refuses to follow.
 //
 // Throws SaveError with "Cannot create file <fileName>" or "Stream write error".
-void replaceFile(const std::string& fileName, std::string_view bytes);
+void replaceFile(const std::string& fileName, std::string_view bytes,
+                 const SaveWaitNotice& waiting = {});
 
 // Whether saving to the two names would write the same file: the same path
 // once links are followed as the save follows them, or two names of one file.

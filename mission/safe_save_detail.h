@@ -2,28 +2,43 @@
 
 // What the platforms' ways of saving a file share.
 
-#include <filesystem>
-#include <optional>
+#include "mission/safe_save.h"
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
 namespace qor::detail {
 
-[[noreturn]] void failCreate(const std::string& fileName);
-[[noreturn]] void failWrite();
+[[noreturn]] void failCreate(const std::string& fileName, std::string cause);
+[[noreturn]] void failWrite(std::string cause);
 
 inline constexpr int MaxTemporaryNameTries = 100;
 
-// The folder a file name lies in; "." for a bare name.
-std::filesystem::path directoryOf(const std::filesystem::path& path);
+// Causes the system has no words for.
+inline constexpr std::string_view LinkNotFollowedCause =
+    "a symbolic link in a shared folder that is neither yours nor the folder owner's";
+inline constexpr std::string_view HardLinkRefusedCause =
+    "another user's file with more than one name in a shared folder";
+inline constexpr std::string_view InUseBySaveCause = "in use by another save";
 
-// A fresh name beside the target, ".<name>~qor.<process>.<ticks>.<attempt>.tmp",
-// for the new text to be written under before it replaces the target.
-std::filesystem::path temporaryPathBeside(const std::filesystem::path& target,
-                                          unsigned long processId, int attempt);
+// The name of a new file beside the target, ".qor-<16 hex digits>.tmp", the
+// same length whatever the target's name is, from 64 random bits.
+std::string temporaryName(std::uint64_t randomBits);
 
-// The process that made a temporary file of the form above, or nothing when
-// the name is not one of them.
-std::optional<unsigned long> temporaryFileProcess(std::string_view fileName);
+// Whether a file name is one that temporaryName gives, or one that earlier
+// releases gave (".<name>~qor.<process>.<ticks>.<attempt>.tmp").
+bool isTemporaryName(std::string_view fileName);
+
+enum class Attempt { Done, Busy, Failed };
+
+// Repeats the attempt while it answers Busy, pausing `pause` between tries,
+// for about `patience` in all; `waiting` hears of the first pause.
+Attempt retryWhileBusy(const std::function<Attempt()>& attempt, std::chrono::milliseconds pause,
+                       std::chrono::milliseconds patience, const SaveWaitNotice& waiting);
+
+inline constexpr std::chrono::milliseconds BusyPatience{2000};
 
 }  // namespace qor::detail

@@ -1,23 +1,25 @@
 #include "mission/safe_save_posix.h"
 
-#include "mission/safe_save.h"
 #include "mission/safe_save_detail.h"
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <signal.h>
+#include <locale.h>
+#include <sys/file.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
+#include <cstring>
 #include <filesystem>
 #include <optional>
+#include <utility>
 
 namespace qor {
 
 namespace fs = std::filesystem;
-using detail::directoryOf;
+using detail::Attempt;
 using detail::failCreate;
 using detail::failWrite;
 
@@ -40,12 +42,27 @@ void allowUnnamedTemporaries(bool allowed) { unnamedTemporariesAllowed = allowed
 namespace {
 
 constexpr int MaxLinkHops = 40;
+constexpr std::chrono::milliseconds LockPause{10};
+
+// The system's words for an error, in English whatever the user's locale.
+std::string systemCause(int error)
+{
+    static const locale_t english = ::newlocale(LC_ALL_MASK, "C", locale_t{});
+    return english ? ::strerror_l(error, english) : std::strerror(error);
+}
+
+[[noreturn]] void failCreateWithErrno(const std::string& fileName)
+{
+    failCreate(fileName, systemCause(errno));
+}
+
+[[noreturn]] void failWriteWithErrno() { failWrite(systemCause(errno)); }
 
 class FileDescriptor {
 public:
     explicit FileDescriptor(int fd = -1) : fd_(fd) {}
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    FileDescriptor(FileDescriptor&& other) noexcept : fd_(other.release()) {}
+    FileDescriptor& operator=(FileDescriptor&&) = delete;
     ~FileDescriptor()
     {
         if (fd_ >= 0) ::close(fd_);
@@ -57,6 +74,7 @@ public:
         if (fd_ >= 0) ::close(fd_);
         fd_ = fd;
     }
+    int release() { return std::exchange(fd_, -1); }
     bool close()
     {
         const int fd = fd_;
@@ -68,9 +86,25 @@ private:
     int fd_;
 };
 
+// The folder a file name lies in; "." for a bare name.
+fs::path directoryOf(const fs::path& path)
+{
+    return path.has_parent_path() ? path.parent_path() : fs::path(".");
+}
+
+// A lock that every save takes on a file it writes, so that saves of other
+// processes leave it alone: the clean-up skips a locked temporary, and a
+// rewrite in place waits for the other's. A file system without such locks
+// answers with another error than EWOULDBLOCK, and the save goes on unlocked.
+Attempt tryLock(int fd)
+{
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return Attempt::Done;
+    return errno == EWOULDBLOCK || errno == EINTR ? Attempt::Busy : Attempt::Done;
+}
+
 // The new file: unnamed until it is whole, or named from the start where the
-// file system has no unnamed files. A name it was given is removed again
-// unless the file has been renamed into place.
+// file system has no unnamed files; locked from the start. A name it was
+// given is removed again unless the file has been renamed into place.
 struct TemporaryFile {
     FileDescriptor fd;
     fs::path path;
@@ -87,6 +121,12 @@ bool isStickySharedFolder(const struct stat& folder)
     return (folder.st_mode & S_ISVTX) && (folder.st_mode & S_IWOTH);
 }
 
+bool isStickyFolder(const fs::path& folder)
+{
+    struct stat status;
+    return ::stat(folder.c_str(), &status) == 0 && (status.st_mode & S_ISVTX);
+}
+
 // The kernel's rule for links in shared folders (fs.protected_symlinks),
 // applied whatever the system's setting: in a sticky folder that others may
 // write, only a link of the user's own or of the folder's owner is followed.
@@ -99,76 +139,103 @@ bool mayFollow(const fs::path& link, const struct stat& linkStatus)
            linkStatus.st_uid == folder.st_uid;
 }
 
-// Follows symbolic links, so that the file a link points to is replaced and
-// the link itself stays.
-std::optional<fs::path> resolveLinks(const fs::path& name)
+// The file a name comes to once links are followed, so that the file a link
+// points to is replaced and the link itself stays; or why it cannot be.
+struct ResolvedName {
+    fs::path path;
+    std::string failure;
+};
+
+ResolvedName resolveLinks(const fs::path& name)
 {
     fs::path path = name;
     for (int hop = 0; hop < MaxLinkHops; ++hop) {
         struct stat status;
-        if (::lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) return path;
-        if (!mayFollow(path, status)) return std::nullopt;
+        if (::lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) return {path, {}};
+        if (!mayFollow(path, status)) return {{}, std::string(detail::LinkNotFollowedCause)};
         std::error_code error;
         const fs::path target = fs::read_symlink(path, error);
-        if (error) return std::nullopt;
+        if (error) return {{}, systemCause(error.value())};
         path = target.is_absolute() ? target : path.parent_path() / target;
     }
-    return std::nullopt;
+    return {{}, systemCause(ELOOP)};
 }
 
 // Where saving to name writes: its folder's real path and its file name.
 fs::path writtenPath(const std::string& name)
 {
-    const fs::path path = resolveLinks(name).value_or(name);
+    const ResolvedName resolved = resolveLinks(name);
+    const fs::path path = resolved.failure.empty() ? resolved.path : fs::path(name);
     std::error_code error;
     fs::path folder = fs::weakly_canonical(fs::absolute(directoryOf(path), error), error);
     if (error) folder = directoryOf(path);
     return folder / path.filename();
 }
 
-// A process that is gone; one that runs, or that belongs to someone else
-// (EPERM), is left alone.
-bool processHasEnded(unsigned long process)
-{
-    if (process > static_cast<unsigned long>(INT_MAX)) return false;
-    return ::kill(static_cast<pid_t>(process), 0) != 0 && errno == ESRCH;
-}
-
-// Removes the user's own temporary files of saves whose process has ended,
-// as a save killed between naming its file and renaming it leaves one behind.
-// Failing to look or to remove never fails the save.
+// Removes the user's own temporary files that no save holds any more, as a
+// save killed between naming its file and renaming it leaves one behind. A
+// save holds its temporary locked until it is renamed, so a candidate is
+// removed only while this process holds the lock itself, and only when the
+// name still leads to the file locked. Failing to look or to remove never
+// fails the save.
 void removeStaleTemporaries(const fs::path& folder)
 {
     DIR* directory = ::opendir(folder.c_str());
     if (!directory) return;
     const int folderFd = ::dirfd(directory);
     while (const dirent* entry = ::readdir(directory)) {
-        const std::optional<unsigned long> process = detail::temporaryFileProcess(entry->d_name);
-        if (!process) continue;
-        struct stat status;
-        if (::fstatat(folderFd, entry->d_name, &status, AT_SYMLINK_NOFOLLOW) != 0 ||
-            !S_ISREG(status.st_mode) || status.st_uid != ::geteuid())
+        if (!detail::isTemporaryName(entry->d_name)) continue;
+        const FileDescriptor file(
+            ::openat(folderFd, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+        struct stat opened, named;
+        if (!file.valid() || ::fstat(file.get(), &opened) != 0 || !S_ISREG(opened.st_mode) ||
+            opened.st_uid != ::geteuid() || ::flock(file.get(), LOCK_EX | LOCK_NB) != 0)
             continue;
-        if (processHasEnded(*process)) ::unlinkat(folderFd, entry->d_name, 0);
+        if (::fstatat(folderFd, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+            named.st_dev == opened.st_dev && named.st_ino == opened.st_ino)
+            ::unlinkat(folderFd, entry->d_name, 0);
     }
     ::closedir(directory);
+}
+
+// A fresh temporary name beside the target, from the system's random source
+// rather than the mission's, whose draws make the mission's bytes.
+fs::path temporaryPathBeside(const fs::path& target)
+{
+    std::uint64_t bits = 0;
+    if (::getrandom(&bits, sizeof bits, 0) != sizeof bits) {
+        bits =
+            static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    }
+    return directoryOf(target) / detail::temporaryName(bits);
+}
+
+// Locks a new file of this process's; false when a clean-up took it between
+// its creation and the lock, which leaves it to that clean-up.
+bool lockNewFile(int fd)
+{
+    struct stat status;
+    return tryLock(fd) == Attempt::Done && ::fstat(fd, &status) == 0 && status.st_nlink > 0;
 }
 
 // Created exclusively with mode 0666, so the umask gives it the mode of any
 // newly created file.
 bool createNamedTemporary(const fs::path& target, TemporaryFile& temp)
 {
-    const auto processId = static_cast<unsigned long>(::getpid());
     for (int attempt = 0; attempt < detail::MaxTemporaryNameTries; ++attempt) {
-        fs::path candidate = detail::temporaryPathBeside(target, processId, attempt);
-        const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0) {
+        fs::path candidate = temporaryPathBeside(target);
+        FileDescriptor fd(::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+        if (!fd.valid()) {
+            if (errno != EEXIST) return false;
+            continue;
+        }
+        if (lockNewFile(fd.get())) {
             temp.path = std::move(candidate);
-            temp.fd.reset(fd);
+            temp.fd.reset(fd.release());
             return true;
         }
-        if (errno != EEXIST) return false;
     }
+    errno = EEXIST;
     return false;
 }
 
@@ -181,6 +248,7 @@ bool createTemporary(const fs::path& target, TemporaryFile& temp)
         const int fd = ::open(directoryOf(target).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
         if (fd >= 0) {
             temp.fd.reset(fd);
+            tryLock(fd);
             return true;
         }
         if (errno != EOPNOTSUPP && errno != EISDIR) return false;
@@ -190,14 +258,14 @@ bool createTemporary(const fs::path& target, TemporaryFile& temp)
 }
 
 // Gives a whole unnamed file its temporary name beside the target, through
-// /proc, as linking the descriptor itself needs a capability users lack.
+// /proc, as linking the descriptor itself needs a capability users lack. Its
+// lock is seen through the name.
 bool nameTemporary(const fs::path& target, TemporaryFile& temp)
 {
     if (!temp.path.empty()) return true;
     const std::string descriptorPath = "/proc/self/fd/" + std::to_string(temp.fd.get());
-    const auto processId = static_cast<unsigned long>(::getpid());
     for (int attempt = 0; attempt < detail::MaxTemporaryNameTries; ++attempt) {
-        fs::path candidate = detail::temporaryPathBeside(target, processId, attempt);
+        fs::path candidate = temporaryPathBeside(target);
         if (detail::saveSystemCalls().linkat(AT_FDCWD, descriptorPath.c_str(), AT_FDCWD,
                                              candidate.c_str(), AT_SYMLINK_FOLLOW) == 0) {
             temp.path = std::move(candidate);
@@ -208,14 +276,31 @@ bool nameTemporary(const fs::path& target, TemporaryFile& temp)
     return false;
 }
 
-// One write call for the whole text: anything less is a failed save.
-void writeWhole(int fd, std::string_view bytes)
+// How far writing the text got, and the error that stopped it, if any.
+struct WriteResult {
+    std::size_t written = 0;
+    int error = 0;
+};
+
+WriteResult writeAll(int fd, std::string_view bytes)
 {
-    ssize_t written;
-    do {
-        written = ::write(fd, bytes.data(), bytes.size());
-    } while (written < 0 && errno == EINTR);
-    if (written < 0 || static_cast<std::size_t>(written) != bytes.size()) failWrite();
+    WriteResult result;
+    while (result.written < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + result.written, bytes.size() - result.written);
+        if (n > 0) {
+            result.written += static_cast<std::size_t>(n);
+        } else if (n == 0 || errno != EINTR) {
+            result.error = n == 0 ? EIO : errno;
+            break;
+        }
+    }
+    return result;
+}
+
+// Anything less than the whole text is a failed save.
+void failUnlessWhole(const WriteResult& result)
+{
+    if (result.error != 0) failWrite(systemCause(result.error));
 }
 
 // The new file must not be readable by more people than the earlier one was.
@@ -233,38 +318,70 @@ void syncDirectory(const fs::path& directory)
     if (fd.valid()) ::fsync(fd.get());
 }
 
-// Truncates and rewrites the file where it stands, for the targets nothing
-// can replace: a failed write then leaves whatever was written. The open
-// never waits (a pipe without a reader fails at once) and never follows a
-// link, as the target's links have been resolved already.
-void overwriteInPlace(const std::string& fileName, const fs::path& target, std::string_view bytes)
+// Another user's file with a second name in a sticky folder may be anybody's
+// file, linked there by a third user, so it is not written.
+bool isForeignHardLinkInStickyFolder(const fs::path& target, const struct stat& file)
 {
-    FileDescriptor fd(
-        ::open(target.c_str(), O_WRONLY | O_TRUNC | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
-    if (!fd.valid()) failCreate(fileName);
+    return S_ISREG(file.st_mode) && file.st_nlink > 1 && file.st_uid != ::geteuid() &&
+           isStickyFolder(directoryOf(target));
+}
+
+// Opened without waiting (a pipe without a reader fails at once) and without
+// following a link, as the target's links have been resolved already; then
+// made blocking again for the write.
+FileDescriptor openInPlace(const std::string& fileName, const fs::path& target, struct stat& status)
+{
+    FileDescriptor fd(::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
+    if (!fd.valid() || ::fstat(fd.get(), &status) != 0) failCreateWithErrno(fileName);
+    if (isForeignHardLinkInStickyFolder(target, status))
+        failCreate(fileName, std::string(detail::HardLinkRefusedCause));
     const int flags = ::fcntl(fd.get(), F_GETFL);
-    if (flags < 0 || ::fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK) != 0) failCreate(fileName);
-    writeWhole(fd.get(), bytes);
-    if (!fd.close()) failWrite();
+    if (flags < 0 || ::fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK) != 0)
+        failCreateWithErrno(fileName);
+    return fd;
+}
+
+// Rewrites the file where it stands, for the targets nothing can replace. A
+// regular file is written from its start while locked against other saves,
+// and then cut where the writing stopped, so that it never keeps the tail of
+// an earlier, longer text; a write that wrote nothing leaves it as it was.
+void rewriteInPlace(const std::string& fileName, const fs::path& target, std::string_view bytes,
+                    const SaveWaitNotice& waiting)
+{
+    struct stat status;
+    FileDescriptor fd = openInPlace(fileName, target, status);
+    const bool regular = S_ISREG(status.st_mode);
+    if (regular && detail::retryWhileBusy([&] { return tryLock(fd.get()); }, LockPause,
+                                          detail::BusyPatience, waiting) != Attempt::Done)
+        failCreate(fileName, std::string(detail::InUseBySaveCause));
+    const WriteResult result = writeAll(fd.get(), bytes);
+    if (regular && result.written > 0 &&
+        ::ftruncate(fd.get(), static_cast<off_t>(result.written)) != 0)
+        failWriteWithErrno();
+    failUnlessWhole(result);
+    if (!fd.close()) failWriteWithErrno();
 }
 
 void replaceViaTemporary(const std::string& fileName, const fs::path& target,
-                         const struct stat* earlier, std::string_view bytes)
+                         const struct stat* earlier, std::string_view bytes,
+                         const SaveWaitNotice& waiting)
 {
     removeStaleTemporaries(directoryOf(target));
     TemporaryFile temp;
     if (!createTemporary(target, temp)) {
         const bool folderRefused = errno == EACCES || errno == EPERM;
-        if (earlier && folderRefused) return overwriteInPlace(fileName, target, bytes);
-        failCreate(fileName);
+        if (earlier && folderRefused) return rewriteInPlace(fileName, target, bytes, waiting);
+        failCreateWithErrno(fileName);
     }
-    if (earlier && !keepModeAndOwner(temp.fd.get(), *earlier)) failCreate(fileName);
-    writeWhole(temp.fd.get(), bytes);
-    if (::fsync(temp.fd.get()) != 0) failWrite();
-    if (!nameTemporary(target, temp)) failCreate(fileName);
-    if (!temp.fd.close()) failWrite();
-    if (::rename(temp.path.c_str(), target.c_str()) != 0) failCreate(fileName);
+    if (earlier && !keepModeAndOwner(temp.fd.get(), *earlier)) failCreateWithErrno(fileName);
+    failUnlessWhole(writeAll(temp.fd.get(), bytes));
+    if (::fsync(temp.fd.get()) != 0) failWriteWithErrno();
+    if (!nameTemporary(target, temp)) failCreateWithErrno(fileName);
+    // Renamed while still open and locked, so no clean-up can take it first.
+    if (::rename(temp.path.c_str(), target.c_str()) != 0) failCreateWithErrno(fileName);
     temp.kept = true;
+    // The text is on disk already: a failing close cannot lose it.
+    temp.fd.close();
     syncDirectory(directoryOf(target));
 }
 
@@ -273,29 +390,28 @@ void replaceViaTemporary(const std::string& fileName, const fs::path& target,
 // there can only be written in place.
 bool isOthersFileInStickyFolder(const fs::path& target, const struct stat& earlier)
 {
-    struct stat folder;
-    return earlier.st_uid != ::geteuid() && ::stat(directoryOf(target).c_str(), &folder) == 0 &&
-           (folder.st_mode & S_ISVTX);
+    return earlier.st_uid != ::geteuid() && isStickyFolder(directoryOf(target));
 }
 
 }  // namespace
 
-void replaceFile(const std::string& fileName, std::string_view bytes)
+void replaceFile(const std::string& fileName, std::string_view bytes, const SaveWaitNotice& waiting)
 {
-    if (fileName.empty()) failCreate(fileName);
-    const std::optional<fs::path> target = resolveLinks(fileName);
-    if (!target) failCreate(fileName);
+    if (fileName.empty()) failCreate(fileName, systemCause(ENOENT));
+    const ResolvedName resolved = resolveLinks(fileName);
+    if (!resolved.failure.empty()) failCreate(fileName, resolved.failure);
+    const fs::path& target = resolved.path;
 
     struct stat earlier;
-    if (::stat(target->c_str(), &earlier) != 0) {
-        if (errno != ENOENT) failCreate(fileName);
-        return replaceViaTemporary(fileName, *target, nullptr, bytes);
+    if (::stat(target.c_str(), &earlier) != 0) {
+        if (errno != ENOENT) failCreateWithErrno(fileName);
+        return replaceViaTemporary(fileName, target, nullptr, bytes, waiting);
     }
-    if (S_ISDIR(earlier.st_mode)) failCreate(fileName);
-    if (::faccessat(AT_FDCWD, target->c_str(), W_OK, AT_EACCESS) != 0) failCreate(fileName);
-    if (!S_ISREG(earlier.st_mode) || isOthersFileInStickyFolder(*target, earlier))
-        return overwriteInPlace(fileName, *target, bytes);
-    replaceViaTemporary(fileName, *target, &earlier, bytes);
+    if (S_ISDIR(earlier.st_mode)) failCreate(fileName, systemCause(EISDIR));
+    if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) failCreateWithErrno(fileName);
+    if (!S_ISREG(earlier.st_mode) || isOthersFileInStickyFolder(target, earlier))
+        return rewriteInPlace(fileName, target, bytes, waiting);
+    replaceViaTemporary(fileName, target, &earlier, bytes, waiting);
 }
 
 bool sameSaveTarget(const std::string& first, const std::string& second)

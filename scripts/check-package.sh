@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Makes the Debian package in a build folder and checks it: what it holds, what
-# it depends on, that lintian finds no error or warning in it and appstreamcli
-# none in its metainfo, that it installs with apt, and that both programs run
-# from the installed paths. The package is removed again afterwards, with
-# anything its installation brought in, unless it was installed before. Needs
-# root.
+# it depends on, that its programs are hardened, that lintian finds no error,
+# warning or hardening note in it and appstreamcli none in its metainfo, that
+# it installs with apt, and that both programs run from the installed paths.
+# The package is removed again afterwards, with anything its installation
+# brought in, unless it was installed before. Needs root.
 #
 #   scripts/check-package.sh [build folder, default build]
 set -euo pipefail
@@ -99,9 +99,28 @@ check_metainfo() {
 }
 
 check_lintian() {
-    lintian --fail-on error,warning --no-tag-display-limit "$deb" >"$workdir/lintian.log" 2>&1 ||
+    lintian --fail-on error,warning --display-info --no-tag-display-limit "$deb" \
+        >"$workdir/lintian.log" 2>&1 ||
         { cat "$workdir/lintian.log" >&2; fail "lintian found errors or warnings"; }
-    echo "lintian finds no error or warning"
+    ! grep -q ' hardening-' "$workdir/lintian.log" ||
+        { cat "$workdir/lintian.log" >&2; fail "lintian finds the programs not hardened"; }
+    echo "lintian finds no error or warning, and no hardening tag among its notes"
+}
+
+# Both programs carry every protection hardening-check knows. Control-flow
+# integrity is not asked for (--nocfprotection): Debian 12's own start files
+# carry no IBT and shadow-stack notes, so no program of it passes that check
+# (/usr/bin/ls fails it too). Stack clash protection may stay "unknown", as
+# the programs' functions are too small to need its probes.
+check_hardening() {
+    local report
+    for program in "$workdir"/root/usr/bin/*; do
+        report=$(hardening-check --nocfprotection "$program" || true)
+        echo "$report"
+        ! grep -v -e 'Stack clash protection: unknown' -e '(ignored)' <<<"$report" |
+            grep -qE ': (no|unknown)' ||
+            fail "$(basename "$program") is not hardened"
+    done
 }
 
 install_package() {
@@ -137,13 +156,14 @@ check_window() {
 
 [[ $(id -u) -eq 0 ]] || fail "run as root: it installs and removes the package"
 [[ -x $build/bin/qor-mission ]] || fail "no build in $build; build it first (bash scripts/test.sh)"
-bash scripts/install-deps.sh dpkg-dev file desktop-file-utils man-db lintian appstream
+bash scripts/install-deps.sh dpkg-dev file desktop-file-utils man-db lintian appstream devscripts
 version=$("$build/bin/qor-mission" --version | cut -d' ' -f2)
 
 make_package
 check_fields
 check_contents
 check_files
+check_hardening
 check_lintian
 install_package
 check_command

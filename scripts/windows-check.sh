@@ -44,7 +44,9 @@ new_prefix wine 96
 
 cmake -S . -B build-win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake ${QOR_CMAKE_ARGS:-}
 cmake --build build-win -j2
-# The window is a GUI program that needs nothing but Windows' own DLLs.
+# The window is a GUI program that needs nothing but Windows' own DLLs (advapi32
+# for the random guard value of the stack protector, bcrypt for the random names
+# of the save's temporary files).
 exe=build-win/bin/qor-mission-generator.exe
 headers=$(x86_64-w64-mingw32-objdump -p "$exe")
 if ! grep -q 'Subsystem.*(Windows GUI)' <<<"$headers"; then
@@ -52,12 +54,13 @@ if ! grep -q 'Subsystem.*(Windows GUI)' <<<"$headers"; then
     exit 1
 fi
 imports=$(awk '/DLL Name:/ { print tolower($3) }' <<<"$headers" | sort)
-unexpected=$(comm -23 <(echo "$imports") <(printf '%s\n' comctl32.dll comdlg32.dll gdi32.dll \
+unexpected=$(comm -23 <(echo "$imports") <(printf '%s\n' advapi32.dll bcrypt.dll comctl32.dll comdlg32.dll gdi32.dll \
     kernel32.dll msvcrt.dll shell32.dll user32.dll | sort))
 if [ -n "$unexpected" ]; then
     echo "windows-check: $exe imports $unexpected" >&2
     exit 1
 fi
+bash scripts/windows-hardening.sh build-win/bin/qor-mission-generator.exe build-win/bin/qor-mission.exe
 
 # A zone away from UTC, so that the clock test tells UTC from local time.
 TZ=Asia/Kolkata ctest --test-dir build-win --output-on-failure -j2

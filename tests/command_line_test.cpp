@@ -1,6 +1,7 @@
 #include "cli/command_line.h"
 
 #include "mission/reproduction.h"
+#include "mission/shown_text.h"
 
 #include "command_fixture.h"
 #include "run_program.h"
@@ -13,6 +14,7 @@
 #include <ranges>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace qor::cli {
@@ -121,7 +123,7 @@ TEST_F(Command, FailedSaveExitsOneAndKeepsTheEarlierFile)
     std::filesystem::create_directory("vaskel.m");
     const Outcome result = run({});
     EXPECT_EQ(result.code, ExitCode::Failure);
-    EXPECT_EQ(result.err, "qor-mission: Cannot create file vaskel.m\n");
+    EXPECT_EQ(result.err, "qor-mission: Cannot create file vaskel.m: Is a directory\n");
     EXPECT_EQ(result.out, "");
     EXPECT_TRUE(std::filesystem::is_directory("vaskel.m"));
 }
@@ -174,7 +176,9 @@ TEST_F(Command, MapThatCannotBeSavedFailsAndTheMissionStays)
 {
     const Outcome result = run({"--seed", "7", "--summary", "--map", "no/such/folder/map.svg"});
     EXPECT_EQ(result.code, ExitCode::Failure);
-    EXPECT_EQ(result.err, "qor-mission: Cannot create file no/such/folder/map.svg\n");
+    EXPECT_EQ(
+        result.err,
+        "qor-mission: Cannot create file no/such/folder/map.svg: No such file or directory\n");
     EXPECT_EQ(result.out, "Wrote vaskel.m: 116 lines, seed 7\n");
     EXPECT_EQ(readFile("vaskel.m"), composeMission(MissionSettings{}, 7).text());
 }
@@ -230,8 +234,9 @@ Write a random QOR air-combat mission, as the window's "Generate Mission" does.
 A text that names nothing in the catalogue is written as the catalogue's
 default, with a warning. The same settings and seed always give the same file.
 
-Exit status: 0 on success, 1 if the mission cannot be saved (or, with --check,
-the file cannot be read or is not well-formed), 2 on bad usage.
+Exit status: 0 on success; 1 if the mission cannot be saved, if what the
+command prints cannot be written, or, with --check, if the file cannot be read
+or is not well-formed; 2 on bad usage.
 )";
 
 TEST_F(Command, HelpVersionAndListSucceedWithoutWriting)
@@ -371,6 +376,93 @@ TEST_F(Command, ProgramTakesTextsBeyondAscii)
     EXPECT_EQ(result.out, "Wrote " + name + ": 116 lines, seed 43200000\n");
     EXPECT_EQ(readFile(test::fromUtf8(name)), composeMission(MissionSettings{}, 43200000).text());
 }
+
+// A text from the command line comes back escaped and cut, whatever it holds,
+// so that it cannot set the terminal's title or clear it.
+TEST_F(Command, EchoedTextsCannotSteerTheTerminal)
+{
+    const std::string steering = "\x1b]0;owned\a\x1b[2J";
+    const std::string huge(131072, 'x');
+    struct Case {
+        std::vector<std::string_view> arguments;
+        std::string said;
+    };
+    const Case cases[] = {
+        {{"--seed", "7", "--aircraft", steering},
+         "qor-mission: warning: aircraft \"\\e]0;owned\\a\\e[2J\" is not in the catalogue"},
+        {{"--seed", "7", "--theatre", huge},
+         "qor-mission: warning: theatre \"" + std::string(MaxShownBytes, 'x') + "...\" is not"},
+        {{"--seed", steering}, "not '\\e]0;owned\\a\\e[2J'"},
+        {{"--\x1b[2J"}, "unknown option '--\\e[2J'"},
+        {{"--seed", "7", "--output", "line\nbreak.m"}, "Wrote line\\nbreak.m: 116 lines"},
+    };
+    for (const Case& c : cases) {
+        const Outcome result = run(c.arguments);
+        const std::string shown = result.err + result.out;
+        EXPECT_NE(shown.find(c.said), std::string::npos) << shown;
+        EXPECT_EQ(shown.find('\x1b'), std::string::npos) << c.said;
+        EXPECT_LT(shown.size(), 1000u) << c.said;
+    }
+}
+
+TEST_F(Command, FailedSavesSayWhy)
+{
+    const std::string tooLong(300, 'v');
+    const std::pair<std::vector<std::string_view>, std::string> cases[] = {
+        {{"--output", "missing/vaskel.m"},
+         "qor-mission: Cannot create file missing/vaskel.m: No such file or directory\n"},
+        {{"--output", tooLong},
+         "qor-mission: Cannot create file " + tooLong.substr(0, MaxShownBytes - 19) +
+             "...: File name too long\n"},
+#ifndef _WIN32
+        {{"--output", "/dev/full"}, "qor-mission: Stream write error: No space left on device\n"},
+#endif
+    };
+    for (const auto& [arguments, said] : cases) {
+        const Outcome result = run(arguments);
+        EXPECT_EQ(result.code, ExitCode::Failure) << said;
+        EXPECT_EQ(result.err, said);
+    }
+}
+
+#ifndef _WIN32
+// What the command prints must arrive: a full disk or a closed standard
+// output fails the command, and a mission already saved stays.
+TEST_F(Command, OutputThatCannotBeWrittenFailsTheCommand)
+{
+    test::writeFile("good.m", composeMission(MissionSettings{}, 7).text());
+    const std::string full = "qor-mission: write error: No space left on device\n";
+    const std::string closed = "qor-mission: write error: Bad file descriptor\n";
+    const std::string mission = "qor-mission: cannot write the mission to standard output: ";
+    struct Case {
+        const char* arguments;
+        const char* output;
+        std::string said;
+    };
+    const Case cases[] = {
+        {"--help", ">/dev/full", full},
+        {"--help", ">&-", closed},
+        {"--list", ">/dev/full", full},
+        {"--version", ">&-", closed},
+        {"--check good.m", ">/dev/full", full},
+        {"--seed 7", ">/dev/full", full},
+        {"--seed 7 --summary", ">&-", closed},
+        {"--seed 7 --output -", ">/dev/full", mission + "No space left on device\n"},
+        {"--seed 7 --output -", ">&-", mission + "Bad file descriptor\n"},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove("vaskel.m");
+        const std::string line = std::string(c.arguments) + " " + c.output;
+        const ProcessResult result =
+            test::runCommand("(" + Program + " " + c.arguments + " 2>&1 " + c.output + ")");
+        EXPECT_EQ(result.exitCode, 1) << line;
+        EXPECT_EQ(result.out, c.said) << line;
+        if (std::string_view(c.arguments) == "--seed 7") {
+            EXPECT_EQ(readFile("vaskel.m"), composeMission(MissionSettings{}, 7).text());
+        }
+    }
+}
+#endif
 
 }  // namespace
 }  // namespace qor::cli

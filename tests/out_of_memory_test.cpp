@@ -53,7 +53,11 @@ TEST_F(OutOfMemory, EveryAllocationThatFailsIsReportedAndKeepsAWholeFile)
         if (code != cli::ExitCode::Success) {
             ++failures;
             EXPECT_EQ(code, cli::ExitCode::Failure);
-            EXPECT_TRUE(err.str().ends_with("qor-mission: out of memory\n")) << err.str();
+            // A stream keeps a failed allocation of its own to itself and
+            // fails instead, so the report cannot reach it.
+            EXPECT_TRUE(err.str().ends_with("qor-mission: out of memory\n") ||
+                        err.str().ends_with("qor-mission: write error\n"))
+                << err.str();
         }
     }
     EXPECT_GT(failures, 10);

@@ -28,7 +28,8 @@ TEST(Reproduction, QuotesForAPosixShellOnlyWhereNeeded)
         {"~user", "'~user'"},
         {"#1", "'#1'"},
         {"a*b?", "'a*b?'"},
-        {"line\nbreak", "'line\nbreak'"},
+        {"line\nbreak", "$'line\\nbreak'"},
+        {"\x1b]0;owned\a'\\", "$'\\e]0;owned\\a\\'\\\\'"},
         {"caf\xE9", "'caf\xE9'"},
     };
     for (const QuotingCase& c : cases) EXPECT_EQ(shellQuoted(c.text), c.quoted) << c.text;

@@ -68,7 +68,7 @@ TEST_F(SafeSave, KilledAtAnyMomentLeavesAWholeFileAndNoTemporary)
 struct InjectedFault {
     const char* calls;  // libfiu's enable commands
     int exitCode;
-    const char* output;  // what the command prints, standard error included
+    std::string output;  // what the command prints, standard error included
 };
 
 std::string shellQuoted(const std::string& text) { return "'" + text + "'"; }
@@ -88,21 +88,27 @@ TEST_F(SafeSave, EveryFailingCallKeepsAWholeFile)
 {
     const std::string wrote = "Wrote vaskel.m: 116 lines, seed 7\n";
     const std::string newMission = runCommand(QOR_MISSION_PROGRAM " --seed 7 --output -").out;
+    const std::string cannotCreate = "qor-mission: Cannot create file vaskel.m: ";
+    const std::string writeError = "qor-mission: Stream write error: ";
+    const std::string noSpace = "No space left on device\n";
+    const std::string ioError = "Input/output error\n";
+    // A short write is followed by another for the rest, and the close after
+    // the rename comes after the text is on disk, so neither fails the save.
     const InjectedFault faults[] = {
-        {"posix/io/oc/open,failinfo=28", 1, "qor-mission: Cannot create file vaskel.m\n"},
-        {"posix/io/oc/open,failinfo=13", 1, "qor-mission: Cannot create file vaskel.m\n"},
-        {"posix/io/oc/open,failinfo=95", 1, "qor-mission: Cannot create file vaskel.m\n"},
-        {"posix/io/rw/write,failinfo=28", 1, "qor-mission: Stream write error\n"},
-        {"posix/io/rw/write,failinfo=5", 1, "qor-mission: Stream write error\n"},
-        {"posix/io/rw/write/reduce", 1, "qor-mission: Stream write error\n"},
-        {"posix/io/sync/fsync,failinfo=5", 1, "qor-mission: Stream write error\n"},
-        {"posix/io/oc/close,failinfo=5", 1, "qor-mission: Stream write error\n"},
-        {"posix/io/dir/rename,failinfo=18", 1, "qor-mission: Cannot create file vaskel.m\n"},
+        {"posix/io/oc/open,failinfo=28", 1, cannotCreate + noSpace},
+        {"posix/io/oc/open,failinfo=13", 1, cannotCreate + "Permission denied\n"},
+        {"posix/io/oc/open,failinfo=95", 1, cannotCreate + "Operation not supported\n"},
+        {"posix/io/rw/write,failinfo=28", 1, writeError + noSpace},
+        {"posix/io/rw/write,failinfo=5", 1, writeError + ioError},
+        {"posix/io/rw/write/reduce", 0, wrote},
+        {"posix/io/sync/fsync,failinfo=5", 1, writeError + ioError},
+        {"posix/io/oc/close,failinfo=5", 0, wrote},
+        {"posix/io/dir/rename,failinfo=18", 1, cannotCreate + "Invalid cross-device link\n"},
         {"posix/io/dir/rename,failinfo=28;posix/io/dir/unlink,failinfo=5", 1,
-         "qor-mission: Cannot create file vaskel.m\n"},
-        {"posix/io/dir/unlink,failinfo=5", 0, wrote.c_str()},
-        {"posix/io/dir/opendir,failinfo=24", 0, wrote.c_str()},
-        {"posix/io/dir/readdir,failinfo=5", 0, wrote.c_str()},
+         cannotCreate + noSpace},
+        {"posix/io/dir/unlink,failinfo=5", 0, wrote},
+        {"posix/io/dir/opendir,failinfo=24", 0, wrote},
+        {"posix/io/dir/readdir,failinfo=5", 0, wrote},
     };
     // A file system without unnamed files answers EOPNOTSUPP to the first
     // open, which sends the save to its named temporary.

@@ -3,11 +3,13 @@
 
 #include "mission/safe_save_posix.h"
 #include "mission/safe_save_detail.h"
+#include "posix_users.h"
 #include "safe_save_fixture.h"
 
 #include <fcntl.h>
 
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -16,7 +18,6 @@
 
 #include <cerrno>
 #include <chrono>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,9 +26,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr uid_t Nobody = 65534;
-constexpr uid_t Stranger = 65533;
-
 mode_t modeOf(const std::string& path)
 {
     struct stat status {};
@@ -35,48 +33,10 @@ mode_t modeOf(const std::string& path)
     return status.st_mode & 07777;
 }
 
-// Runs the body in a child process and returns its exit status, so that limits
-// and a change of user stay out of the test process.
-int inChildProcess(const std::function<int()>& body)
-{
-    const pid_t child = ::fork();
-    if (child == 0) ::_exit(body());
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-}
-
-// Root may write where the file modes forbid it, so tests of those modes run
-// as an unprivileged user.
-bool dropRoot()
-{
-    if (::geteuid() != 0) return true;
-    return ::setgid(Nobody) == 0 && ::setuid(Nobody) == 0;
-}
-
-// The save's message in a child process, as the user Nobody, which gives up
-// after five seconds rather than hang.
+// The save's message in a child process, as the user Nobody.
 std::string saveErrorAsNobody(const std::string& path, std::string_view bytes)
 {
-    int channel[2];
-    if (::pipe(channel) != 0) return "no pipe";
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(channel[0]);
-        ::alarm(5);
-        const std::string message = dropRoot() ? saveError(path, bytes) : "cannot drop root";
-        [[maybe_unused]] auto written = ::write(channel[1], message.data(), message.size());
-        ::_exit(0);
-    }
-    ::close(channel[1]);
-    std::string message;
-    char buffer[256];
-    for (ssize_t n; (n = ::read(channel[0], buffer, sizeof buffer)) > 0;) message.append(buffer, n);
-    ::close(channel[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    if (WIFSIGNALED(status)) return "killed by signal " + std::to_string(WTERMSIG(status));
-    return message;
+    return textAsNobody([&] { return saveError(path, bytes); });
 }
 
 uid_t ownerOf(const std::string& path)
@@ -84,22 +44,6 @@ uid_t ownerOf(const std::string& path)
     struct stat status {};
     ::lstat(path.c_str(), &status);
     return status.st_uid;
-}
-
-// A process id that no process has: a child that has ended and been reaped.
-pid_t endedProcess()
-{
-    const pid_t child = ::fork();
-    if (child == 0) ::_exit(0);
-    ::waitpid(child, nullptr, 0);
-    return child;
-}
-
-std::string temporaryNameOf(pid_t process)
-{
-    return detail::temporaryPathBeside("vaskel.m", static_cast<unsigned long>(process), 0)
-        .filename()
-        .string();
 }
 
 TEST_F(SafeSave, NewFileGetsThePlainCreationMode)
@@ -253,40 +197,53 @@ TEST_F(UnprivilegedSafeSave, ReadOnlyFileCannotBeReplaced)
     EXPECT_EQ(std::distance(fs::directory_iterator(readOnlyFolder), {}), 1);
 }
 
-TEST(TemporaryFileName, NamesItsProcessAndNothingElseLooksLikeOne)
+TEST(TemporaryFileName, IsShortAndFixedAndNothingElseLooksLikeOne)
 {
-    EXPECT_EQ(detail::temporaryFileProcess(temporaryNameOf(4321)), 4321u);
-    EXPECT_EQ(detail::temporaryFileProcess(".map.svg~qor.77.ff.3.tmp"), 77u);
+    EXPECT_EQ(detail::temporaryName(0x0123456789abcdefULL), ".qor-0123456789abcdef.tmp");
+    EXPECT_EQ(detail::temporaryName(0), ".qor-0000000000000000.tmp");
+    for (const std::string& name :
+         {detail::temporaryName(42), std::string(".qor-ffffffffffffffff.tmp"),
+          std::string(".vaskel.m~qor.4321.1f.0.tmp"), std::string(".map.svg~qor.77.ff.3.tmp")}) {
+        EXPECT_TRUE(detail::isTemporaryName(name)) << name;
+    }
     for (const char* other :
-         {"vaskel.m", ".vaskel.m.123.abc.0.tmp", ".vaskel.m~qor.0.ff.0.tmp",
+         {"vaskel.m", ".qor-0123456789abcde.tmp", ".qor-0123456789abcdeff.tmp",
+          ".qor-0123456789abcdeg.tmp", ".qor-0123456789ABCDEF.tmp", "qor-0123456789abcdef.tmp",
+          ".qor-0123456789abcdef.tmp.x", ".vaskel.m.123.abc.0.tmp", ".vaskel.m~qor.0.ff.0.tmp",
           ".vaskel.m~qor.12.ff.0.tmp.x", ".vaskel.m~qor.1x.ff.0.tmp", "vaskel.m~qor.12.ff.0.tmp",
           ".vaskel.m~qor.12.zz.0.tmp", ".vaskel.m~qor.12.ff.tmp", ".vaskel.m~qor..ff.0.tmp"}) {
-        EXPECT_EQ(detail::temporaryFileProcess(other), std::nullopt) << other;
+        EXPECT_FALSE(detail::isTemporaryName(other)) << other;
     }
 }
 
-// A save removes what killed saves left behind, and nothing else.
-TEST_F(SafeSave, RemovesOnlyTheOwnTemporariesOfEndedSaves)
+// A save removes what killed saves left behind, and nothing else: not the
+// locked temporary of a save that runs, not another user's, not a folder or
+// a link, not a file of another name.
+TEST_F(SafeSave, RemovesOnlyTheOwnTemporariesThatNoSaveHolds)
 {
     const bool root = ::geteuid() == 0;
-    const std::string ended = temporaryNameOf(endedProcess());
-    const std::string running = temporaryNameOf(::getpid());
-    const std::string strangers = temporaryNameOf(endedProcess());
-    for (const std::string& name : {ended, running, strangers, std::string("notes.tmp"),
-                                    std::string(".vaskel.m.123.abc.0.tmp")})
+    const std::string left = detail::temporaryName(1);
+    const std::string leftByEarlierRelease = ".vaskel.m~qor.4321.1f.0.tmp";
+    const std::string held = detail::temporaryName(2);
+    const std::string strangers = detail::temporaryName(3);
+    for (const std::string& name : {left, leftByEarlierRelease, held, strangers,
+                                    std::string("notes.tmp"), std::string(".vaskel.m.1.a.0.tmp")})
         writeFile(folder / name, Earlier);
     if (root) {
         ASSERT_EQ(::chown((folder / strangers).c_str(), Nobody, Nobody), 0);
     }
-    const std::string endedFolder = temporaryNameOf(endedProcess());
-    fs::create_directory(folder / endedFolder);
-    const std::string endedLink = temporaryNameOf(endedProcess());
-    fs::create_symlink("notes.tmp", folder / endedLink);
+    const std::string heldFolder = detail::temporaryName(4);
+    fs::create_directory(folder / heldFolder);
+    const std::string link = detail::temporaryName(5);
+    fs::create_symlink("notes.tmp", folder / link);
+    const int holder = ::open((folder / held).c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_EQ(::flock(holder, LOCK_EX), 0);
 
     replaceFile(target, Mission);
+    ::close(holder);
 
-    std::set<std::string> expected{"vaskel.m",  running,  "notes.tmp", ".vaskel.m.123.abc.0.tmp",
-                                   endedFolder, endedLink};
+    std::set<std::string> expected{"vaskel.m", held, "notes.tmp", ".vaskel.m.1.a.0.tmp",
+                                   heldFolder, link};
     if (root) expected.insert(strangers);
     expectOnly(expected);
 }

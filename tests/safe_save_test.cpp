@@ -30,6 +30,19 @@ TEST_F(SafeSave, NameBeyondAsciiIsKeptExactly)
     EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), {}), 1);
 }
 
+// The temporary file's name is short and of one length, so any name that the
+// file system takes for the mission works.
+TEST_F(SafeSave, LongestNamesAreSaved)
+{
+    for (const std::size_t length : {228u, 255u}) {
+        const std::string name(length, 'v');
+        replaceFile(folder / name, Mission);
+        EXPECT_EQ(readFile(folder / name), Mission) << length;
+        expectOnly({name});
+        fs::remove(folder.path() / name);
+    }
+}
+
 TEST_F(SafeSave, UncreatableTargetsFailAndLeaveNothing)
 {
     const std::array<CreateFailure, 3> cases{{

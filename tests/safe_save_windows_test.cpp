@@ -4,10 +4,12 @@
 
 #include "mission/safe_save_windows.h"
 #include "mission/safe_save_detail.h"
+#include "run_program.h"
 #include "safe_save_fixture.h"
 
 #include <windows.h>
 
+#include <cstdio>
 #include <string>
 
 namespace qor::test {
@@ -59,50 +61,104 @@ TEST_F(SafeSave, NameThatIsNoUtf8IsRefused)
     expectCreateFailsAndLeavesNothing({"invalid UTF-8", [](const auto&) {}, "vaskel\xFF.m"});
 }
 
+// Another program that holds the file: started, and known to hold it, when
+// made; ended when destroyed.
+class FileHolder {
+public:
+    FileHolder(const std::string& path, int holdMs, int gapMs, int totalMs, const char* sharing)
+    {
+        SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+        HANDLE readEnd = nullptr;
+        HANDLE writeEnd = nullptr;
+        if (!::CreatePipe(&readEnd, &writeEnd, &inherit, 0)) return;
+        ::SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
+        STARTUPINFOW startup{};
+        startup.cb = sizeof startup;
+        startup.dwFlags = STARTF_USESTDHANDLES;
+        startup.hStdOutput = writeEnd;
+        std::wstring command = L"\"" + fs::path(HolderProgram).wstring() + L"\" \"" +
+                               fs::path(path).wstring() + L"\" " + std::to_wstring(holdMs) + L" " +
+                               std::to_wstring(gapMs) + L" " + std::to_wstring(totalMs) + L" " +
+                               fs::path(sharing).wstring();
+        const bool started =
+            ::CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW,
+                             nullptr, nullptr, &startup, &process);
+        ::CloseHandle(writeEnd);
+        char said[8] = {};
+        DWORD read = 0;
+        holding = started && ::ReadFile(readEnd, said, 4, &read, nullptr) && read == 4;
+        ::CloseHandle(readEnd);
+    }
+    FileHolder(const FileHolder&) = delete;
+    FileHolder& operator=(const FileHolder&) = delete;
+    ~FileHolder()
+    {
+        if (!process.hProcess) return;
+        ::TerminateProcess(process.hProcess, 0);
+        ::WaitForSingleObject(process.hProcess, INFINITE);
+        ::CloseHandle(process.hThread);
+        ::CloseHandle(process.hProcess);
+    }
+
+    bool holding = false;
+
+private:
+    static inline const std::string HolderProgram = commandPath(QOR_FILE_HOLDER);
+    PROCESS_INFORMATION process{};
+};
+
+// A program that holds the file without letting others replace it blocks the
+// save, which waits for it a while and then fails, the file kept.
 TEST_F(SafeSave, FileHeldOpenByAnotherProgramIsKept)
 {
     writeFile(target, Earlier);
-    const HANDLE held = ::CreateFileW(fs::path(target).c_str(), GENERIC_READ, FILE_SHARE_READ,
-                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    ASSERT_NE(held, INVALID_HANDLE_VALUE);
-    const std::string error = saveError(target, Mission);
-    ::CloseHandle(held);
-    EXPECT_EQ(error, "Cannot create file " + target);
+    const FileHolder holder(target, 10000, 0, 10000, "read");
+    ASSERT_TRUE(holder.holding);
+    int waits = 0;
+    try {
+        replaceFile(target, Mission, [&] { ++waits; });
+        ADD_FAILURE() << "the save did not fail";
+    } catch (const SaveError& error) {
+        EXPECT_EQ(std::string(error.what()), "Cannot create file " + target);
+        EXPECT_EQ(error.cause(), "in use by another program");
+    }
+    EXPECT_EQ(waits, 1);
     EXPECT_EQ(readFile(target), Earlier);
     expectOnly({"vaskel.m"});
 }
 
-// The id of a process that has ended and been let go of, which no process has.
-DWORD endedProcess()
+// A virus scanner or a backup tool opens the file now and then, sharing it
+// fully: every save gets through, waiting where it must.
+TEST_F(SafeSave, FileOpenedNowAndThenByAScannerIsReplacedEveryTime)
 {
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION process{};
-    wchar_t command[] = L"cmd.exe /c exit 0";
-    if (!::CreateProcessW(nullptr, command, nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr,
-                          nullptr, &startup, &process))
-        return 0;
-    ::WaitForSingleObject(process.hProcess, INFINITE);
-    ::CloseHandle(process.hThread);
-    ::CloseHandle(process.hProcess);
-    return process.dwProcessId;
+    constexpr int Saves = 60;
+    writeFile(target, Earlier);
+    const FileHolder scanner(target, 300, 50, 60000, "all");
+    ASSERT_TRUE(scanner.holding);
+    int failed = 0;
+    for (int save = 0; save < Saves; ++save) failed += !saveError(target, Mission).empty();
+    EXPECT_EQ(failed, 0) << "of " << Saves << " saves";
+    EXPECT_EQ(readFile(target), Mission);
+    expectOnly({"vaskel.m"});
+    std::printf("%d saves while a scanner held the file 300 ms of every 350 ms: %d failed\n", Saves,
+                failed);
 }
 
-std::string temporaryNameOf(DWORD process)
+// A save removes what killed saves left behind, and nothing that another
+// save holds open.
+TEST_F(SafeSave, RemovesTheTemporariesThatNoSaveHolds)
 {
-    return detail::temporaryPathBeside("vaskel.m", process, 0).filename().string();
-}
-
-TEST_F(SafeSave, RemovesTheTemporariesOfEndedSavesOnly)
-{
-    const DWORD ended = endedProcess();
-    ASSERT_NE(ended, 0u) << "cannot start a process";
-    const std::string endedName = temporaryNameOf(ended);
-    const std::string runningName = temporaryNameOf(::GetCurrentProcessId());
-    for (const std::string& name : {endedName, runningName, std::string("notes.tmp")})
+    const std::string left = detail::temporaryName(1);
+    const std::string leftByEarlierRelease = ".vaskel.m~qor.4321.1f.0.tmp";
+    const std::string held = detail::temporaryName(2);
+    for (const std::string& name : {left, leftByEarlierRelease, held, std::string("notes.tmp")})
         writeFile(folder / name, Earlier);
+    const HANDLE holder = ::CreateFileW(fs::path(folder / held).c_str(), GENERIC_WRITE, 0, nullptr,
+                                        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(holder, INVALID_HANDLE_VALUE);
     replaceFile(target, Mission);
-    expectOnly({"vaskel.m", runningName, "notes.tmp"});
+    ::CloseHandle(holder);
+    expectOnly({"vaskel.m", held, "notes.tmp"});
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include "ui_Unit1.h"
 #include "window_rules/window_rules.h"
 
+#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QKeySequence>
 
@@ -35,6 +37,31 @@ qor::rules::CheckState checkState(const QCheckBox& box)
     }
     return qor::rules::CheckState::Unchecked;
 }
+
+// The wait cursor, from when a save starts to wait for another program until
+// the handler ends.
+class WaitCursor {
+public:
+    WaitCursor() = default;
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+    ~WaitCursor()
+    {
+        if (shown) QGuiApplication::restoreOverrideCursor();
+    }
+
+    void show()
+    {
+        if (shown) return;
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        shown = true;
+        // The save blocks the event loop, which would show the cursor only after it.
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+
+private:
+    bool shown = false;
+};
 
 }  // namespace
 
@@ -147,8 +174,10 @@ qor::MissionSettings TForm1::settingsFromControls() const
 void TForm1::GenerateClick()
 {
     const qor::MissionSettings settings = settingsFromControls();
+    WaitCursor waitCursor;
     const std::uint32_t seed = qor::generate(
-        settings, nextSeed(), [this](int percent) { ui->ProgressBar1->setValue(percent); });
+        settings, nextSeed(), [this](int percent) { ui->ProgressBar1->setValue(percent); },
+        qor::MissionFileName, [&waitCursor] { waitCursor.show(); });
     ui->ProgressBar1->setToolTip(qor::ui::toQString(qor::rules::progressToolTip(settings, seed)));
 }
 

@@ -48,6 +48,27 @@ std::wstring tooltipLines(const std::wstring& text)
     return lines;
 }
 
+// The wait cursor, from when a save starts to wait for another program until
+// the handler ends; the save blocks the message loop, so it shows at once.
+class WaitCursor {
+public:
+    WaitCursor() = default;
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+    ~WaitCursor()
+    {
+        if (previous) ::SetCursor(*previous);
+    }
+
+    void show()
+    {
+        if (!previous) previous = ::SetCursor(::LoadCursorW(nullptr, IDC_WAIT));
+    }
+
+private:
+    std::optional<HCURSOR> previous;
+};
+
 }  // namespace
 
 TForm1::TForm1()
@@ -244,10 +265,14 @@ void TForm1::GenerateClick()
 {
     const qor::MissionSettings settings = settingsFromControls();
     HWND progress = control("ProgressBar1");
-    const std::uint32_t seed = qor::generate(settings, nextSeed(), [progress](int percent) {
-        ::SendMessageW(progress, PBM_SETPOS, WPARAM(percent), 0);
-        ::UpdateWindow(progress);
-    });
+    WaitCursor waitCursor;
+    const std::uint32_t seed = qor::generate(
+        settings, nextSeed(),
+        [progress](int percent) {
+            ::SendMessageW(progress, PBM_SETPOS, WPARAM(percent), 0);
+            ::UpdateWindow(progress);
+        },
+        qor::MissionFileName, [&waitCursor] { waitCursor.show(); });
     setProgressTooltip(
         tooltipLines(qor::win32::fromAnsi(qor::rules::progressToolTip(settings, seed))));
 }

@@ -13,6 +13,9 @@
 Unicode true
 Target amd64-unicode
 SetCompressor /SOLID lzma
+; The installed files get the time of their installation, not that of the
+; build tree: the same source makes the same installer.
+SetDateSave off
 
 !include MUI2.nsh
 !include LogicLib.nsh

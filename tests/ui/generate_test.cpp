@@ -1,11 +1,18 @@
 #include "window_fixture.h"
 
 #include <QCheckBox>
+#include <QCursor>
 #include <QDir>
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSlider>
 #include <QTimer>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <fstream>
@@ -127,6 +134,38 @@ TEST_F(GenerateTest, FailedSaveIsReportedAndTheWindowCarriesOn)
     EXPECT_EQ(missionFile(), expectedMission(MissionSettings{}));
     EXPECT_EQ(progress(), 100);
     EXPECT_EQ(errors.size(), 1);
+}
+
+// Another user's file in a sticky folder is rewritten where it stands, after
+// any other save that holds it: the window shows the wait cursor meanwhile.
+TEST_F(GenerateTest, SaveThatWaitsShowsTheWaitCursorUntilItEnds)
+{
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to give the file to another user";
+    constexpr uid_t Nobody = 65534;
+    std::ofstream(MissionFileName, std::ios::binary) << "earlier\r\n";
+    ASSERT_EQ(::chmod(".", 01777), 0);
+    ASSERT_EQ(::chown(MissionFileName, Nobody, Nobody), 0);
+    const int otherSave = ::open(MissionFileName, O_RDONLY | O_CLOEXEC);
+    ASSERT_EQ(::flock(otherSave, LOCK_EX), 0);
+
+    // Runs only when the window lets events through, which it does once it
+    // has set the cursor; then the other save lets go.
+    std::optional<Qt::CursorShape> cursorWhileWaiting;
+    QTimer whileWaiting;
+    whileWaiting.setSingleShot(true);
+    QObject::connect(&whileWaiting, &QTimer::timeout, [&] {
+        const QCursor* cursor = QGuiApplication::overrideCursor();
+        cursorWhileWaiting = cursor ? cursor->shape() : Qt::ArrowCursor;
+        ::flock(otherSave, LOCK_UN);
+    });
+    whileWaiting.start(0);
+    control<QPushButton>("Generate").click();
+    ::close(otherSave);
+
+    EXPECT_EQ(cursorWhileWaiting, Qt::WaitCursor);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(missionFile(), expectedMission(MissionSettings{}));
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(", ").toStdString();
 }
 
 TEST_F(GenerateTest, RunningOutOfMemoryIsReportedAndTheWindowCarriesOn)

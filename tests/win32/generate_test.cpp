@@ -1,7 +1,9 @@
 #include "tests/win32/window_fixture.h"
 #include "window_rules/window_rules.h"
 
+#include <atomic>
 #include <filesystem>
+#include <thread>
 
 namespace qor::win32::test {
 namespace {
@@ -128,6 +130,38 @@ TEST_F(WindowTest, AFailedSaveShowsItsMessageWithAFullStopAndTheWindowCarriesOn)
     std::filesystem::remove(folder.path() / "vaskel.m");
     click(control("Generate"));
     EXPECT_EQ(errors.size(), 1u);
+    EXPECT_EQ(missionFile(), composeMission(MissionSettings{}, FixedSeed).text());
+}
+
+// While another program holds vaskel.m so that it cannot be replaced, the
+// save waits for it, and the window shows the wait cursor meanwhile. A
+// second thread, sharing the window's input and so its cursor, watches for
+// it and then lets the file go.
+TEST_F(WindowTest, ASaveThatWaitsShowsTheWaitCursorUntilItEnds)
+{
+    const std::filesystem::path mission = folder.path() / "vaskel.m";
+    qor::test::writeFile(mission, "earlier\r\n");
+    const HANDLE held = ::CreateFileW(mission.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    const HCURSOR waitCursor = ::LoadCursorW(nullptr, IDC_WAIT);
+    const DWORD windowThread = ::GetCurrentThreadId();
+    std::atomic<bool> sawWaitCursor = false;
+    std::thread watcher([&] {
+        ::AttachThreadInput(::GetCurrentThreadId(), windowThread, TRUE);
+        for (int look = 0; look < 300 && !sawWaitCursor; ++look) {
+            sawWaitCursor = ::GetCursor() == waitCursor;
+            ::Sleep(5);
+        }
+        ::AttachThreadInput(::GetCurrentThreadId(), windowThread, FALSE);
+        ::CloseHandle(held);
+    });
+    click(control("Generate"));
+    watcher.join();
+
+    EXPECT_TRUE(sawWaitCursor);
+    EXPECT_NE(::GetCursor(), waitCursor);
+    EXPECT_TRUE(errors.empty());
     EXPECT_EQ(missionFile(), composeMission(MissionSettings{}, FixedSeed).text());
 }
 

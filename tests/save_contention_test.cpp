@@ -1,0 +1,298 @@
+// Saves that meet other saves: rewrites in place that take turns, temporaries
+// that other processes' clean-ups leave alone, in this PID namespace or
+// another, and the hard links that a shared folder may hold.
+
+#include "mission/safe_save_detail.h"
+#include "mission/safe_save_posix.h"
+#include "posix_users.h"
+#include "safe_save_fixture.h"
+
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/file.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <string>
+#include <utility>
+
+namespace qor::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string Longer = std::string(9000, 'n') + "\r\n";
+
+// What a save in a child process as Nobody ended with, and how often it said
+// that it waits.
+struct SaveOutcome {
+    std::string message;
+    std::string cause;
+    int waits = 0;
+};
+
+SaveOutcome saveAsNobody(const std::string& path)
+{
+    const std::string text = textAsNobody([&] {
+        int waits = 0;
+        try {
+            replaceFile(path, Mission, [&] { ++waits; });
+        } catch (const SaveError& error) {
+            return std::to_string(waits) + "\n" + error.what() + "\n" + error.cause();
+        }
+        return std::to_string(waits) + "\n\n";
+    });
+    const std::size_t first = text.find('\n');
+    const std::size_t second = text.find('\n', first + 1);
+    if (second == text.npos) return {text, "", 0};
+    return {text.substr(first + 1, second - first - 1), text.substr(second + 1),
+            std::stoi(text.substr(0, first))};
+}
+
+// A child process that holds the file locked, as a save that rewrites it
+// does, until it has held it for `duration`; it has the lock when this
+// returns.
+pid_t holdLocked(const std::string& path, std::chrono::milliseconds duration)
+{
+    int ready[2];
+    if (::pipe(ready) != 0) return -1;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const int fd = ::open(path.c_str(), O_RDONLY);
+        const bool locked = fd >= 0 && ::flock(fd, LOCK_EX) == 0;
+        [[maybe_unused]] auto written = ::write(ready[1], locked ? "y" : "n", 1);
+        ::usleep(static_cast<useconds_t>(duration.count() * 1000));
+        ::_exit(0);
+    }
+    ::close(ready[1]);
+    char answer = 'n';
+    [[maybe_unused]] auto got = ::read(ready[0], &answer, 1);
+    ::close(ready[0]);
+    return answer == 'y' ? child : -1;
+}
+
+bool ended(pid_t child)
+{
+    int status = 0;
+    return ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// The targets that can only be rewritten where they stand, as the user Nobody
+// meets them. Arranging them needs root.
+struct InPlaceTarget {
+    const char* what;
+    mode_t folderMode;
+    uid_t folderOwner;
+    uid_t fileOwner;
+};
+
+constexpr InPlaceTarget InPlaceTargets[] = {
+    {"a writable file in a folder that refuses new files", 0755, 0, Nobody},
+    {"another user's file in a sticky shared folder", 01777, 0, Stranger},
+};
+
+class InPlace : public SafeSave {
+protected:
+    std::string place = folder / "place";
+    std::string inside = place + "/vaskel.m";
+
+    void SetUp() override
+    {
+        if (::geteuid() != 0) GTEST_SKIP() << "needs root to act as other users";
+        ::chmod(folder.path().c_str(), 0755);
+    }
+
+    void arrange(const InPlaceTarget& t, const std::string& earlier)
+    {
+        fs::remove_all(place);
+        fs::create_directory(place);
+        ASSERT_EQ(::chown(place.c_str(), t.folderOwner, t.folderOwner), 0);
+        ::chmod(place.c_str(), t.folderMode);
+        writeFile(inside, earlier);
+        ::chmod(inside.c_str(), 0666);
+        ASSERT_EQ(::chown(inside.c_str(), t.fileOwner, t.fileOwner), 0);
+    }
+
+    // A child process as Nobody that saves the text once the gate, a pipe,
+    // is closed.
+    pid_t saverBehind(const int (&gate)[2], const std::string& text)
+    {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::close(gate[1]);
+            char go;
+            [[maybe_unused]] auto got = ::read(gate[0], &go, 1);
+            ::_exit(dropRoot() && saveError(inside, text).empty() ? 0 : 1);
+        }
+        return child;
+    }
+};
+
+TEST_F(InPlace, TwoSavesAtOnceLeaveOneWholeMissionOrTheOther)
+{
+    constexpr int Pairs = 400;
+    for (const InPlaceTarget& t : InPlaceTargets) {
+        arrange(t, Earlier);
+        int failedSaves = 0;
+        int mixedFiles = 0;
+        for (int pair = 0; pair < Pairs; ++pair) {
+            int gate[2];
+            ASSERT_EQ(::pipe(gate), 0);
+            const pid_t shorter = saverBehind(gate, Mission);
+            const pid_t longer = saverBehind(gate, Longer);
+            ::close(gate[0]);
+            ::close(gate[1]);
+            failedSaves += !ended(shorter) + !ended(longer);
+            const std::string now = readFile(inside);
+            mixedFiles += now != Mission && now != Longer;
+        }
+        EXPECT_EQ(failedSaves, 0) << t.what;
+        EXPECT_EQ(mixedFiles, 0) << t.what << ": of " << Pairs << " pairs";
+        EXPECT_EQ(std::distance(fs::directory_iterator(place), {}), 1) << t.what;
+        std::printf("%s: %d pairs of saves at once, %d failed saves, %d mixed files\n", t.what,
+                    Pairs, failedSaves, mixedFiles);
+    }
+}
+
+TEST_F(InPlace, SaveWaitsForAnotherThatHoldsTheFile)
+{
+    for (const InPlaceTarget& t : InPlaceTargets) {
+        arrange(t, Earlier);
+        const pid_t holder = holdLocked(inside, std::chrono::milliseconds(300));
+        ASSERT_GT(holder, 0);
+        const SaveOutcome outcome = saveAsNobody(inside);
+        EXPECT_TRUE(ended(holder));
+        EXPECT_EQ(outcome.message, "") << t.what << ": " << outcome.cause;
+        EXPECT_EQ(outcome.waits, 1) << t.what;
+        EXPECT_EQ(readFile(inside), Mission) << t.what;
+    }
+}
+
+TEST_F(InPlace, SaveGivesUpOnAFileHeldTooLongAndKeepsIt)
+{
+    const InPlaceTarget& t = InPlaceTargets[1];
+    arrange(t, Earlier);
+    const auto patience = detail::BusyPatience;
+    const pid_t holder = holdLocked(inside, patience + std::chrono::milliseconds(1500));
+    ASSERT_GT(holder, 0);
+    const SaveOutcome outcome = saveAsNobody(inside);
+    EXPECT_EQ(outcome.message, "Cannot create file " + inside);
+    EXPECT_EQ(outcome.cause, detail::InUseBySaveCause);
+    EXPECT_EQ(outcome.waits, 1);
+    EXPECT_EQ(readFile(inside), Earlier);
+    EXPECT_TRUE(ended(holder));
+}
+
+// A short write in place keeps what it wrote and cuts the earlier, longer
+// text after it, so that no tail of it follows the new text.
+TEST_F(InPlace, ShortWriteLeavesNoTailOfTheEarlierText)
+{
+    for (const InPlaceTarget& t : InPlaceTargets) {
+        arrange(t, Longer);
+        const int status = inChildProcess([&] {
+            ::signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{1000, 1000};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+            if (!dropRoot()) return 2;
+            try {
+                replaceFile(inside, Mission);
+            } catch (const SaveError& error) {
+                return error.what() == std::string("Stream write error") &&
+                               error.cause() == "File too large"
+                           ? 0
+                           : 3;
+            }
+            return 1;
+        });
+        EXPECT_EQ(status, 0) << t.what;
+        EXPECT_EQ(readFile(inside), Mission.substr(0, 1000)) << t.what;
+    }
+}
+
+// In a sticky folder, another user's file that has a second name may be a
+// third user's file, linked there so that whoever may write it writes it.
+TEST_F(InPlace, StrangersFileWithASecondNameIsRefused)
+{
+    arrange(InPlaceTargets[1], Earlier);
+    fs::remove(inside);
+    const std::string thirds = folder / "thirds.txt";
+    writeFile(thirds, Earlier);
+    ::chmod(thirds.c_str(), 0666);
+    ASSERT_EQ(::chown(thirds.c_str(), ThirdUser, ThirdUser), 0);
+    ASSERT_EQ(::link(thirds.c_str(), inside.c_str()), 0);
+
+    const SaveOutcome outcome = saveAsNobody(inside);
+
+    EXPECT_EQ(outcome.message, "Cannot create file " + inside);
+    EXPECT_EQ(outcome.cause, detail::HardLinkRefusedCause);
+    EXPECT_EQ(readFile(thirds), Earlier);
+    EXPECT_EQ(fs::hard_link_count(thirds), 2u);
+}
+
+TEST_F(InPlace, StrangersFileWithOneNameIsStillRewritten)
+{
+    arrange(InPlaceTargets[1], Earlier);
+    EXPECT_EQ(saveAsNobody(inside).message, "");
+    EXPECT_EQ(readFile(inside), Mission);
+}
+
+// Saves `count` times into the folder and exits with the number that failed,
+// in a child process, and in a new PID namespace of its own when asked, as a
+// container's save would; exits with 255 when the namespace cannot be made.
+pid_t saveRepeatedly(const std::string& target, const std::string& text, int count, bool unnamed,
+                     bool ownNamespace)
+{
+    const pid_t child = ::fork();
+    if (child != 0) return child;
+    if (ownNamespace) {
+        if (::unshare(CLONE_NEWPID) != 0) ::_exit(255);
+        const pid_t first = ::fork();
+        if (first != 0) {
+            int status = 0;
+            ::waitpid(first, &status, 0);
+            ::_exit(WIFEXITED(status) ? WEXITSTATUS(status) : 254);
+        }
+    }
+    detail::allowUnnamedTemporaries(unnamed);
+    int failed = 0;
+    for (int save = 0; save < count; ++save) failed += !saveError(target, text).empty();
+    ::_exit(std::min(failed, 250));
+}
+
+int failuresOf(pid_t child)
+{
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 256;
+}
+
+// The clean-up of one save never takes the temporary of another that still
+// runs, whatever namespace either runs in: it goes by the lock, not by the
+// process id, which means nothing outside its namespace.
+TEST_F(SafeSave, SavesInTwoPidNamespacesLeaveEachOthersTemporaries)
+{
+    constexpr int Saves = 500;
+    const bool root = ::geteuid() == 0;
+    if (!root) std::printf("not root: both savers share this PID namespace\n");
+    for (const bool unnamed : {true, false}) {
+        const pid_t inside = saveRepeatedly(target, Mission, Saves, unnamed, root);
+        const pid_t outside = saveRepeatedly(target, Longer, Saves, unnamed, false);
+        const int insideFailures = failuresOf(inside);
+        const int outsideFailures = failuresOf(outside);
+        const char* kind = unnamed ? "unnamed temporaries" : "named temporaries";
+        EXPECT_EQ(insideFailures, 0) << kind << ", in the other namespace";
+        EXPECT_EQ(outsideFailures, 0) << kind << ", in this namespace";
+        const std::string now = readFile(target);
+        EXPECT_TRUE(now == Mission || now == Longer) << kind;
+        expectOnly({"vaskel.m"});
+        std::printf("%s: %d saves in each namespace, %d and %d failed\n", kind, Saves,
+                    insideFailures, outsideFailures);
+    }
+}
+
+}  // namespace
+}  // namespace qor::test
