@@ -8,8 +8,9 @@ include_guard(GLOBAL)
 # package's changelog, which is where Debian's own builds take this time from.
 # Sets QOR_SOURCE_DATE_EPOCH and SOURCE_DATE_EPOCH in CMake's environment.
 
-# Days from 1970-01-01 to the date YYYY-MM-DD (Hinnant's days_from_civil).
-function(qor_days_since_epoch iso_date result)
+# The seconds since 1970-01-01 of midnight UTC on ISO_DATE (YYYY-MM-DD), by
+# counting days from the civil date in eras of 400 years.
+function(qor_epoch_of_date iso_date result)
   if(NOT iso_date MATCHES "^([0-9][0-9][0-9][0-9])-([0-9][0-9])-([0-9][0-9])$")
     message(FATAL_ERROR "not a date YYYY-MM-DD: ${iso_date}")
   endif()
@@ -18,22 +19,24 @@ function(qor_days_since_epoch iso_date result)
   math(EXPR day "${CMAKE_MATCH_3}")
   if(month LESS_EQUAL 2)
     math(EXPR year "${year} - 1")
+    math(EXPR month "${month} + 9")
+  else()
+    math(EXPR month "${month} - 3")
   endif()
   math(EXPR era "${year} / 400")
   math(EXPR year_of_era "${year} - ${era} * 400")
-  math(EXPR shifted_month "(${month} + 9) % 12")
-  math(EXPR day_of_year "(153 * ${shifted_month} + 2) / 5 + ${day} - 1")
+  math(EXPR day_of_year "(153 * ${month} + 2) / 5 + ${day} - 1")
   math(EXPR day_of_era
     "${year_of_era} * 365 + ${year_of_era} / 4 - ${year_of_era} / 100 + ${day_of_year}")
   math(EXPR days "${era} * 146097 + ${day_of_era} - 719468")
-  set(${result} ${days} PARENT_SCOPE)
+  math(EXPR seconds "${days} * 86400")
+  set(${result} ${seconds} PARENT_SCOPE)
 endfunction()
 
 if(DEFINED ENV{SOURCE_DATE_EPOCH})
   set(QOR_SOURCE_DATE_EPOCH $ENV{SOURCE_DATE_EPOCH})
 else()
-  qor_days_since_epoch(${QOR_RELEASE_DATE} release_days)
-  math(EXPR QOR_SOURCE_DATE_EPOCH "${release_days} * 86400")
+  qor_epoch_of_date(${QOR_RELEASE_DATE} QOR_SOURCE_DATE_EPOCH)
   set(ENV{SOURCE_DATE_EPOCH} ${QOR_SOURCE_DATE_EPOCH})
 endif()
 

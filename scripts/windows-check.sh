@@ -2,12 +2,14 @@
 # Cross-compiles the core, qor-mission and the window for 64-bit Windows with
 # mingw-w64, runs their tests under wine (the window's on a virtual X display,
 # at 96 DPI and again at 192), installs and uninstalls the installer silently,
-# and checks that the Windows program writes the same mission bytes as the
-# Linux one in build/.
+# checks the installer with the folder of QOR and the portable archive
+# (windows-installer-check.sh), and checks that the Windows program writes the
+# same mission bytes as the Linux one in build/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bash scripts/install-deps.sh g++-mingw-w64-x86-64-posix wine wine64 googletest xvfb nsis
+bash scripts/install-deps.sh g++-mingw-w64-x86-64-posix wine wine64 googletest xvfb nsis \
+    xdotool zip unzip
 
 # Fresh wine prefixes of their own, and no dialogs: no debug output and no
 # offer to install Mono or Gecko.
@@ -97,6 +99,14 @@ cmake --build build-win -j2 --target installer
     fi
     echo "windows-check: the installer installs, runs and uninstalls silently, leaving nothing"
 )
+
+# The installer with the folder of QOR, the window started from its Start-menu
+# entry, and the portable archive.
+source scripts/windows-installer-check.sh
+check_installer_qor_folder
+check_installer_pages
+check_installer_qor_folder_warnings
+check_portable_archive
 
 cmake -S . -B build ${QOR_CMAKE_ARGS:-} >/dev/null
 cmake --build build -j2 --target qor-mission

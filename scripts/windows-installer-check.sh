@@ -1,0 +1,215 @@
+# Sourced by windows-check.sh, which gives it $workdir, a virtual display and
+# new_prefix: the installer as a pilot uses it, and the portable archive.
+#   check_installer_qor_folder   installs silently with and without /QOR into
+#                                one prefix, starts the window from its
+#                                Start-menu entry each time and has xdotool
+#                                press Enter, finds a whole vaskel.m in the
+#                                folder of QOR, then uninstalls
+#   check_installer_pages        Enter through the pages, then the window
+#                                started by the finish page
+#   check_installer_qor_folder_warnings
+#                                the warnings of the page "Location of QOR"
+#   check_portable_archive       its four files, dates, modes, and bytes
+
+installer=build-win/qor-mission-generator-0.01b-setup.exe
+install_folder='C:\Program Files\QOR Random Mission Generator'
+uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\qor-mission-generator'
+# The caption of the installer's window and of its message boxes.
+installer_caption='^QOR Random Mission Generator 0\.01b Setup *$'
+start_menu_entry='ProgramData/Microsoft/Windows/Start Menu/Programs/QOR Random Mission Generator.lnk'
+
+installer_fail() {
+    echo "windows-installer-check: $*" >&2
+    exit 1
+}
+
+# The Unix path of a path on wine's drive C:.
+unix_path() {
+    local path="${1#C:\\}"
+    echo "$WINEPREFIX/drive_c/${path//\\//}"
+}
+
+# The data of a value in the uninstall key, or nothing when it is missing.
+uninstall_value() {
+    wine reg query "$uninstall_key" /v "$1" 2>/dev/null | tr -d '\r' |
+        awk -v name="$1" '$1 == name { sub(/^ *[^ ]+ +REG_SZ */, ""); print; found = 1 }
+            END { exit !found }'
+}
+
+# Installs silently with ARGUMENTS as they are, quotes and all: written into a
+# batch file that cmd runs, as wine's own quoting of a program's arguments
+# would escape the quotes in /QOR="...".
+install_silently() {
+    local batch="$workdir/install.bat"
+    printf '"%s" /S %s\r\n' "$(winepath -w "$installer")" "$1" >"$batch"
+    wine cmd /c "$(winepath -w "$batch")" </dev/null >/dev/null 2>&1
+    wineserver -w
+}
+
+# Presses Enter (Generate Mission) in the window once it shows and expects a
+# new, whole vaskel.m in FOLDER (a Windows path); then ends the window.
+generate_in_window() {
+    local folder="$1" mission window
+    mission="$(unix_path "$folder")/vaskel.m"
+    window=$(timeout 60 xdotool search --sync --onlyvisible --name '^QOR Random Mission Generator 0\.01b$' |
+        head -n 1) || installer_fail "the window does not show"
+    xdotool windowfocus --sync "$window"
+    xdotool key --clearmodifiers Return
+    for _ in $(seq 100); do [ -s "$mission" ] && break; sleep 0.2; done
+    [ -s "$mission" ] || installer_fail "Enter in the window wrote no $folder\\vaskel.m"
+    wine "$install_folder\\qor-mission.exe" --check "$folder\\vaskel.m" </dev/null 2>&1 |
+        grep -q ': ok, ' || installer_fail "$folder\\vaskel.m is not a whole mission"
+    wine taskkill /f /im qor-mission-generator.exe >/dev/null 2>&1 || true
+    wineserver -w
+}
+
+# Starts the window from the installed Start-menu entry, which honours the
+# entry's working folder, and generates a mission in FOLDER with it.
+generate_from_start_menu() {
+    rm -f "$(unix_path "$1")/vaskel.m"
+    wine start /unix "$WINEPREFIX/drive_c/$start_menu_entry" </dev/null >/dev/null 2>&1
+    generate_in_window "$1"
+}
+
+# Installs with ARGUMENTS and expects the folder of QOR to be FOLDER, kept in
+# the uninstall key (empty for the shared documents folder) and the one the
+# window writes its mission into.
+expect_install() {
+    local arguments="$1" kept="$2" folder="$3"
+    install_silently "$arguments"
+    [ "$(uninstall_value QorFolder)" = "$kept" ] ||
+        installer_fail "after /S $arguments the folder of QOR is '$(uninstall_value QorFolder)', not '$kept'"
+    generate_from_start_menu "$folder"
+}
+
+check_installer_qor_folder() (
+    export WINEDLLOVERRIDES="$WINEDLLOVERRIDES;winemenubuilder.exe=d"
+    new_prefix wine-qor 96
+    local games='C:\Games\QOR' spaced='C:\Games\My QOR' documents='C:\users\Public\Documents'
+    local folder
+    for folder in "$games" "$spaced"; do
+        mkdir -p "$(unix_path "$folder")"
+        printf 'qor.exe\r\n' >"$(unix_path "$folder")/QOR.BAT"
+    done
+
+    expect_install "/QOR=\"$games\"" "$games" "$games"
+    local programs
+    programs=$(unix_path "$install_folder")
+    for file in LICENSE.txt README.txt; do
+        [ "$(head -c 3 "$programs/$file" | od -An -tx1 | tr -d ' ')" = efbbbf ] ||
+            installer_fail "$file is not UTF-8 with a byte-order mark"
+        [ "$(grep -c -v $'\r$' "$programs/$file")" = 0 ] && [ "$(tail -c 1 "$programs/$file")" = "" ] ||
+            installer_fail "$file has line ends other than CR LF"
+    done
+    expect_install "" "$games" "$games"
+    expect_install "/QOR=\"$spaced\"" "$spaced" "$spaced"
+    expect_install "/QOR=" "" "$documents"
+
+    wine "$install_folder\\uninstall.exe" /S </dev/null >/dev/null 2>&1
+    wineserver -w
+    for folder in "$games" "$spaced" "$documents"; do
+        [ -s "$(unix_path "$folder")/vaskel.m" ] || installer_fail "the uninstall removed $folder\\vaskel.m"
+    done
+    [ ! -e "$programs" ] || installer_fail "the uninstall leaves $(ls "$programs")"
+    [ ! -e "$WINEPREFIX/drive_c/$start_menu_entry" ] || installer_fail "the uninstall leaves the Start-menu entry"
+    ! wine reg query "$uninstall_key" >/dev/null 2>&1 || installer_fail "the uninstall leaves its key"
+    echo "windows-installer-check: the window starts in the folder of QOR given with /QOR, kept without it; the uninstall leaves every vaskel.m"
+)
+
+# The installer's pages taken with Enter alone: the page "Location of QOR"
+# offers C:\Games\QOR, which comes before %ProgramFiles(x86)%\QOR, and the
+# finish page starts the window (through explorer.exe) in that folder.
+check_installer_pages() (
+    new_prefix wine-pages 96
+    local games='C:\Games\QOR' folder
+    for folder in "$games" 'C:\Program Files (x86)\QOR'; do
+        mkdir -p "$(unix_path "$folder")"
+        printf 'qor.exe\r\n' >"$(unix_path "$folder")/QOR.BAT"
+    done
+    wine "$installer" </dev/null >/dev/null 2>&1 &
+    local window
+    window=$(timeout 60 xdotool search --sync --onlyvisible --name "$installer_caption" | head -n 1) ||
+        installer_fail "the installer shows no window"
+    # Welcome, licence, components, install folder, folder of QOR.
+    for _ in 1 2 3 4 5; do
+        xdotool windowfocus --sync "$window" key --clearmodifiers Return
+        sleep 1
+    done
+    for _ in $(seq 100); do wine reg query "$uninstall_key" >/dev/null 2>&1 && break; sleep 0.3; done
+    [ "$(uninstall_value QorFolder)" = "$games" ] ||
+        installer_fail "the pages chose the folder of QOR '$(uninstall_value QorFolder)', not '$games'"
+    sleep 2
+    xdotool windowfocus --sync "$window" key --clearmodifiers Return
+    generate_in_window "$games"
+    echo "windows-installer-check: the pages offer the folder of QOR found, and the finish page starts the window there"
+)
+
+check_portable_archive() {
+    local archive=build-win/qor-mission-generator-0.01b-win64.zip
+    local names=(qor-mission-generator.exe qor-mission.exe LICENSE.txt README.txt)
+    SOURCE_DATE_EPOCH=1700000000 cmake --build build-win -j2 --target portable >/dev/null
+    [ "$(unzip -Z1 "$archive")" = "$(printf '%s\n' "${names[@]}")" ] ||
+        installer_fail "the portable archive holds $(unzip -Z1 "$archive" | tr '\n' ' ')"
+    # 1700000000 is 2023-11-14 22:13:20 UTC; every entry -rw-r--r--, and no
+    # extra fields, which would carry owners and more time stamps.
+    [ "$(zipinfo -T "$archive" | awk 'NF == 8 { print $1, $7 }' | sort -u)" = \
+        "-rw-r--r-- 20231114.221320" ] || installer_fail "the portable archive's dates or modes vary"
+    [ "$(zipinfo -v "$archive" | grep -c 'length of extra field: *0 bytes')" = ${#names[@]} ] ||
+        installer_fail "the portable archive's entries carry extra fields"
+    cp "$archive" "$workdir/portable.zip"
+    touch build-win/README.txt build-win/LICENSE.txt
+    SOURCE_DATE_EPOCH=1700000000 cmake --build build-win -j2 --target portable >/dev/null
+    cmp "$archive" "$workdir/portable.zip" || installer_fail "the portable archive is made with other bytes"
+    echo "windows-installer-check: the portable archive holds its four files, the same bytes each time"
+}
+
+# The page "Location of QOR" in the installer's own window, a folder typed
+# into it and Enter (Install) pressed: whether a warning box opens over it.
+# Each case: the folder (empty for the shared documents folder), whether it
+# holds QOR.BAT, and whether a warning is expected.
+check_installer_qor_folder_warnings() (
+    new_prefix wine-pages 96
+    local cases=(
+        '|no|no'
+        'C:\Games\QOR|yes|no'
+        'C:\Games\Later|no|yes'
+        'C:\Program Files\QOR|yes|yes'
+    )
+    local entry folder holds warns
+    for entry in "${cases[@]}"; do
+        IFS='|' read -r folder holds warns <<<"$entry"
+        rm -rf "$(unix_path "$install_folder")"
+        if [ -n "$folder" ]; then
+            mkdir -p "$(unix_path "$folder")"
+            [ "$holds" = no ] || printf 'qor.exe\r\n' >"$(unix_path "$folder")/QOR.BAT"
+        fi
+        wine "$installer" </dev/null >/dev/null 2>&1 &
+        local window
+        window=$(timeout 60 xdotool search --sync --onlyvisible --name "$installer_caption" | head -n 1) ||
+            installer_fail "the installer shows no window"
+        # Welcome, licence, components, install folder: Enter moves on.
+        for _ in 1 2 3 4; do
+            xdotool windowfocus --sync "$window" key --clearmodifiers Return
+            sleep 1
+        done
+        xdotool windowfocus --sync "$window" key --clearmodifiers ctrl+a BackSpace
+        [ -z "$folder" ] || xdotool type --delay 20 "$folder"
+        xdotool key --clearmodifiers Return
+        sleep 2
+        # A warning box carries the installer's caption; without one, the
+        # installer goes on to install the programs.
+        local shown programs
+        programs="$(unix_path "$install_folder")/qor-mission-generator.exe"
+        shown=$(xdotool search --onlyvisible --name "$installer_caption" | wc -l || true)
+        if [ "$warns" = yes ] && [ "$shown" != 2 ]; then
+            installer_fail "${folder:-An empty folder} (QOR.BAT: $holds) gets no warning"
+        fi
+        if [ "$warns" = no ]; then
+            for _ in $(seq 50); do [ -e "$programs" ] && break; sleep 0.2; done
+            [ "$shown" = 1 ] && [ -e "$programs" ] ||
+                installer_fail "${folder:-An empty folder} (QOR.BAT: $holds) does not go on to install"
+        fi
+        wineserver -k 2>/dev/null || true
+    done
+    echo "windows-installer-check: the page \"Location of QOR\" warns of a folder without QOR.BAT and of one under Program Files"
+)
