@@ -2,7 +2,8 @@
 
 #include "cli/command_line.h"
 
-#include <iosfwd>
+#include "cli/text_output.h"
+
 #include <string>
 
 namespace qor::cli {
@@ -10,6 +11,6 @@ namespace qor::cli {
 // Reads at most one byte more than the check looks at and prints one line:
 // "FILE: ok, ..." on `out` with Success, or the first defect on `err` with
 // Failure, as does a file that cannot be read.
-ExitCode checkMissionFile(const std::string& fileName, std::ostream& out, std::ostream& err);
+ExitCode checkMissionFile(const std::string& fileName, TextOutput& out, TextOutput& err);
 
 }  // namespace qor::cli

@@ -15,7 +15,6 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
-#include <ostream>
 #include <vector>
 
 namespace qor::cli {
@@ -260,7 +259,7 @@ void checkMapFile(const CommandRequest& request)
     }
 }
 
-void warnIfUnknown(std::ostream& err, std::string_view what, std::string_view text,
+void warnIfUnknown(TextOutput& err, std::string_view what, std::string_view text,
                    std::span<const CatalogueEntry> table, std::string_view fallback)
 {
     if (findFile(table, text)) return;
@@ -273,14 +272,14 @@ void warnIfUnknown(std::ostream& err, std::string_view what, std::string_view te
     err << '\n';
 }
 
-void warnAboutUnknownTexts(const MissionSettings& settings, std::ostream& err)
+void warnAboutUnknownTexts(const MissionSettings& settings, TextOutput& err)
 {
     warnIfUnknown(err, "aircraft", settings.aircraftText, PlayerAircraftTable, DefaultPlayerModel);
     warnIfUnknown(err, "theatre", settings.theatreText, TheatreTable, DefaultTerrain);
     warnIfUnknown(err, "weather", settings.weatherText, WeatherTable, DefaultLayer);
 }
 
-void listTable(std::ostream& out, std::string_view heading, std::span<const CatalogueEntry> table)
+void listTable(TextOutput& out, std::string_view heading, std::span<const CatalogueEntry> table)
 {
     std::vector<CatalogueEntry> rows(table.begin(), table.end());
     std::ranges::sort(rows, collatesBefore, &CatalogueEntry::key);
@@ -292,14 +291,14 @@ void listTable(std::ostream& out, std::string_view heading, std::span<const Cata
     }
 }
 
-void listCatalogue(std::ostream& out)
+void listCatalogue(TextOutput& out)
 {
     listTable(out, "Aircraft", PlayerAircraftTable);
     listTable(out, "Theatres", TheatreTable);
     listTable(out, "Weather", WeatherTable);
 }
 
-bool saveOrReport(const std::string& fileName, std::string_view bytes, std::ostream& err)
+bool saveOrReport(const std::string& fileName, std::string_view bytes, TextOutput& err)
 {
     try {
         replaceFile(fileName, bytes);
@@ -312,7 +311,7 @@ bool saveOrReport(const std::string& fileName, std::string_view bytes, std::ostr
 
 // Runs after the mission is written, which stays whatever happens here.
 ExitCode writeMapAndSummary(const CommandRequest& request, const Mission& mission,
-                            std::ostream& report, std::ostream& err)
+                            TextOutput& report, TextOutput& err)
 {
     if (!request.mapFile.empty()) {
         if (!saveOrReport(request.mapFile, missionMapSvg(mission), err)) return ExitCode::Failure;
@@ -324,7 +323,7 @@ ExitCode writeMapAndSummary(const CommandRequest& request, const Mission& missio
     return ExitCode::Success;
 }
 
-ExitCode writeMission(const CommandRequest& request, std::ostream& out, std::ostream& err)
+ExitCode writeMission(const CommandRequest& request, TextOutput& out, TextOutput& err)
 {
     const std::uint32_t seed = request.seed ? *request.seed : clockSeed();
     const bool toStandardOutput = request.output == StandardOutputName;
@@ -332,7 +331,7 @@ ExitCode writeMission(const CommandRequest& request, std::ostream& out, std::ost
 
     const Mission mission = composeMission(request.settings, seed);
     if (toStandardOutput) {
-        out.write(mission.text().data(), static_cast<std::streamsize>(mission.text().size()));
+        out << mission.text();
         errno = 0;
         if (!out.flush()) {
             err << ProgramName << ": cannot write the mission to standard output"
@@ -343,7 +342,7 @@ ExitCode writeMission(const CommandRequest& request, std::ostream& out, std::ost
         return ExitCode::Failure;
     }
     // Standard output carries the mission itself, so the words go beside it.
-    std::ostream& report = toStandardOutput ? err : out;
+    TextOutput& report = toStandardOutput ? err : out;
     report << "Wrote " << (toStandardOutput ? "standard output" : shownText(request.output)) << ": "
            << mission.lineCount() << " lines, seed " << seed << '\n';
     return writeMapAndSummary(request, mission, report, err);
@@ -351,7 +350,7 @@ ExitCode writeMission(const CommandRequest& request, std::ostream& out, std::ost
 
 }  // namespace
 
-ExitCode reportOutOfMemory(std::ostream& err)
+ExitCode reportOutOfMemory(TextOutput& err)
 {
     err << ProgramName << ": out of memory\n";
     return ExitCode::Failure;
@@ -374,8 +373,7 @@ CommandRequest parseArguments(std::span<const std::string_view> arguments)
 
 namespace {
 
-ExitCode runCommand(std::span<const std::string_view> arguments, std::ostream& out,
-                    std::ostream& err)
+ExitCode runCommand(std::span<const std::string_view> arguments, TextOutput& out, TextOutput& err)
 {
     CommandRequest request;
     try {
@@ -405,9 +403,9 @@ ExitCode runCommand(std::span<const std::string_view> arguments, std::ostream& o
 // What was printed must reach standard output: a full disk or a closed output
 // fails the command rather than lose the report without a word. A failure
 // already reported with a broken output is not reported again.
-ExitCode checkOutput(ExitCode code, std::ostream& out, std::ostream& err)
+ExitCode checkOutput(ExitCode code, TextOutput& out, TextOutput& err)
 {
-    if (code == ExitCode::Failure && !out.good()) return code;
+    if (code == ExitCode::Failure && out.failed()) return code;
     errno = 0;
     if (out.flush()) return code;
     err << ProgramName << ": write error" << withCause(causeOfErrno()) << '\n';
@@ -416,7 +414,7 @@ ExitCode checkOutput(ExitCode code, std::ostream& out, std::ostream& err)
 
 }  // namespace
 
-ExitCode run(std::span<const std::string_view> arguments, std::ostream& out, std::ostream& err)
+ExitCode run(std::span<const std::string_view> arguments, TextOutput& out, TextOutput& err)
 {
     try {
         return checkOutput(runCommand(arguments, out, err), out, err);
@@ -425,7 +423,7 @@ ExitCode run(std::span<const std::string_view> arguments, std::ostream& out, std
     }
 }
 
-ExitCode closeStandardOutput(ExitCode code, std::ostream& err)
+ExitCode closeStandardOutput(ExitCode code, TextOutput& err)
 {
     errno = 0;
     if (std::fclose(stdout) == 0 || code != ExitCode::Success) return code;

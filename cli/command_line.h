@@ -1,10 +1,10 @@
 #pragma once
 
+#include "cli/text_output.h"
 #include "mission/command_options.h"
 #include "mission/mission_writer.h"
 
 #include <cstdint>
-#include <iosfwd>
 #include <optional>
 #include <span>
 #include <stdexcept>
@@ -40,14 +40,14 @@ struct CommandRequest {
 CommandRequest parseArguments(std::span<const std::string_view> arguments);
 
 // Says that the command ran out of memory, which fails it.
-ExitCode reportOutOfMemory(std::ostream& err);
+ExitCode reportOutOfMemory(TextOutput& err);
 
 // Closes the process's standard output after run(), which has flushed it;
 // a failure to close it fails the command, unless it failed already.
-ExitCode closeStandardOutput(ExitCode code, std::ostream& err);
+ExitCode closeStandardOutput(ExitCode code, TextOutput& err);
 
 // Runs the command; `out` receives the mission written to StandardOutputName and the normal
 // report, `err` the warnings and errors. Fails when `out` cannot take what it printed.
-ExitCode run(std::span<const std::string_view> arguments, std::ostream& out, std::ostream& err);
+ExitCode run(std::span<const std::string_view> arguments, TextOutput& out, TextOutput& err);
 
 }  // namespace qor::cli

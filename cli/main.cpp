@@ -1,7 +1,7 @@
 #include "cli/command_line.h"
 #include "cli/platform.h"
 
-#include <iostream>
+#include <cstdio>
 #include <new>
 #include <string>
 #include <string_view>
@@ -9,13 +9,15 @@
 
 int main(int argc, char** argv)
 {
+    qor::cli::FileOutput out(stdout);
+    qor::cli::FileOutput err(stderr);
     try {
         qor::cli::prepareStandardStreams();
         const std::vector<std::string> texts = qor::cli::commandLineArguments(argc, argv);
         const std::vector<std::string_view> arguments(texts.begin(), texts.end());
-        const qor::cli::ExitCode code = qor::cli::run(arguments, std::cout, std::cerr);
-        return static_cast<int>(qor::cli::closeStandardOutput(code, std::cerr));
+        return static_cast<int>(
+            qor::cli::closeStandardOutput(qor::cli::run(arguments, out, err), err));
     } catch (const std::bad_alloc&) {
-        return static_cast<int>(qor::cli::reportOutOfMemory(std::cerr));
+        return static_cast<int>(qor::cli::reportOutOfMemory(err));
     }
 }

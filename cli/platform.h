@@ -3,6 +3,7 @@
 // What the command needs of its platform at start-up.
 
 #include <cstddef>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -23,5 +24,10 @@ std::vector<std::string> commandLineArguments(int argc, char** argv);
 // standard output or error keeps its place, so that no file the command opens
 // takes it, and writing to it still fails.
 void prepareStandardStreams();
+
+// The file of a UTF-8 name opened for reading in binary, or nullptr with the
+// reason in words: the system's, "Is a directory" for a folder everywhere,
+// or that the name is no UTF-8.
+std::FILE* openForReading(const std::string& fileName, std::string& reason);
 
 }  // namespace qor::cli

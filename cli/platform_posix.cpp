@@ -1,10 +1,12 @@
 #include "cli/platform.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 namespace qor::cli {
 
@@ -26,6 +28,18 @@ void prepareStandardStreams()
         }
     }
     if (!::isatty(STDOUT_FILENO)) std::setvbuf(stdout, nullptr, _IOFBF, StandardOutputBuffer);
+}
+
+std::FILE* openForReading(const std::string& fileName, std::string& reason)
+{
+    struct stat status;
+    if (::stat(fileName.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) {
+        reason = std::strerror(EISDIR);
+        return nullptr;
+    }
+    std::FILE* file = std::fopen(fileName.c_str(), "rb");
+    if (!file) reason = std::strerror(errno);
+    return file;
 }
 
 }  // namespace qor::cli

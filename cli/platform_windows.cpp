@@ -8,7 +8,9 @@
 #include <io.h>
 #include <shellapi.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 namespace qor::cli {
@@ -29,6 +31,23 @@ void prepareStandardStreams()
 {
     ::_setmode(::_fileno(stdout), _O_BINARY);
     if (!::_isatty(::_fileno(stdout))) std::setvbuf(stdout, nullptr, _IOFBF, StandardOutputBuffer);
+}
+
+std::FILE* openForReading(const std::string& fileName, std::string& reason)
+{
+    const std::optional<std::wstring> wide = utf8ToWide(fileName);
+    if (!wide) {
+        reason = "the name is not valid UTF-8";
+        return nullptr;
+    }
+    const DWORD attributes = ::GetFileAttributesW(wide->c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        reason = "Is a directory";
+        return nullptr;
+    }
+    std::FILE* file = ::_wfopen(wide->c_str(), L"rb");
+    if (!file) reason = std::strerror(errno != 0 ? errno : ENOENT);
+    return file;
 }
 
 }  // namespace qor::cli

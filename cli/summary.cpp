@@ -1,15 +1,15 @@
 #include "cli/summary.h"
 
+#include "cli/text_output.h"
+
 #include <algorithm>
-#include <iomanip>
-#include <sstream>
 
 namespace qor::cli {
 
 namespace {
 
-constexpr int LabelWidth = 10;
-constexpr int ModelWidth = 10;
+constexpr std::size_t LabelWidth = 10;
+constexpr std::size_t ModelWidth = 10;
 
 struct Spread {
     std::uint32_t lowest;
@@ -22,27 +22,34 @@ Spread spreadOf(std::span<const GroundPoint> points, std::uint32_t GroundPoint::
     return {lowest.*axis, highest.*axis};
 }
 
-std::ostream& operator<<(std::ostream& out, const Spread& spread)
+TextOutput& operator<<(TextOutput& out, const Spread& spread)
 {
     return out << spread.lowest << " to " << spread.highest;
 }
 
-std::ostream& label(std::ostream& out, std::string_view name)
+// The text, then spaces up to the width.
+std::string padded(std::string text, std::size_t width)
 {
-    return out << std::left << std::setw(LabelWidth) << std::string(name) + ":";
+    text.resize(std::max(text.size(), width), ' ');
+    return text;
 }
 
-void describeAircraft(std::ostream& out, std::string_view name, const MissionFacts& facts,
+TextOutput& label(TextOutput& out, std::string_view name)
+{
+    return out << padded(std::string(name) + ":", LabelWidth);
+}
+
+void describeAircraft(TextOutput& out, std::string_view name, const MissionFacts& facts,
                       const GroundPoint& position)
 {
     label(out, name) << facts.playerModel << ", heading " << facts.heading << ", at x "
                      << position.x << " z " << position.z << '\n';
 }
 
-void describeFlight(std::ostream& out, const EnemyFlight& flight)
+void describeFlight(TextOutput& out, const EnemyFlight& flight)
 {
     out << "  " << format::AliasKeyword << " -" << flight.alias << ": " << flight.size << " x "
-        << std::left << std::setw(ModelWidth) << flight.model << "x "
+        << padded(std::string(flight.model), ModelWidth) << "x "
         << spreadOf(flight.positions(), &GroundPoint::x) << ", z "
         << spreadOf(flight.positions(), &GroundPoint::z) << '\n';
 }
@@ -52,7 +59,7 @@ void describeFlight(std::ostream& out, const EnemyFlight& flight)
 std::string missionSummary(const Mission& mission, std::string_view command)
 {
     const MissionFacts& facts = mission.facts();
-    std::ostringstream out;
+    StringOutput out;
     label(out, "Seed") << mission.seed() << '\n';
     label(out, "Command") << command << '\n';
     describeAircraft(out, "Player", facts, facts.player);
@@ -68,7 +75,7 @@ std::string missionSummary(const Mission& mission, std::string_view command)
     label(out, "Enemies") << facts.flights().size() << " flights, " << facts.enemyCount()
                           << " aircraft\n";
     for (const EnemyFlight& flight : facts.flights()) describeFlight(out, flight);
-    return out.str();
+    return out.text();
 }
 
 }  // namespace qor::cli

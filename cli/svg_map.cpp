@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include "cli/text_output.h"
+
 #include <cstdio>
-#include <sstream>
 #include <string_view>
 
 namespace qor::cli {
@@ -68,7 +69,7 @@ private:
 
 class SvgWriter {
 public:
-    std::ostringstream& raw() { return out_; }
+    TextOutput& raw() { return out_; }
 
     void line(double x1, double y1, double x2, double y2, std::string_view style)
     {
@@ -93,10 +94,10 @@ public:
         }
     }
 
-    std::string finish() { return out_.str() + "</svg>\n"; }
+    std::string finish() { return out_.text() + "</svg>\n"; }
 
 private:
-    std::ostringstream out_;
+    StringOutput out_;
 };
 
 void drawHeader(SvgWriter& svg, const Mission& mission)

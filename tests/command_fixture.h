@@ -32,10 +32,10 @@ protected:
 
     static CommandOutcome run(const std::vector<std::string_view>& arguments)
     {
-        std::ostringstream out;
-        std::ostringstream err;
+        cli::StringOutput out;
+        cli::StringOutput err;
         const cli::ExitCode code = cli::run(arguments, out, err);
-        return {code, out.str(), err.str()};
+        return {code, out.text(), err.text()};
     }
 
     struct UsageCase {

@@ -40,8 +40,8 @@ TEST_F(OutOfMemory, EveryAllocationThatFailsIsReportedAndKeepsAWholeFile)
     int failures = 0;
     for (long allocation = 0;; ++allocation) {
         writeFile("vaskel.m", "earlier\r\n");
-        std::ostringstream out;
-        std::ostringstream err;
+        cli::StringOutput out;
+        cli::StringOutput err;
         allocationsBeforeFailure = allocation;
         const cli::ExitCode code = cli::run(arguments, out, err);
         const bool failed = allocationsBeforeFailure < 0;
@@ -55,9 +55,9 @@ TEST_F(OutOfMemory, EveryAllocationThatFailsIsReportedAndKeepsAWholeFile)
             EXPECT_EQ(code, cli::ExitCode::Failure);
             // A stream keeps a failed allocation of its own to itself and
             // fails instead, so the report cannot reach it.
-            EXPECT_TRUE(err.str().ends_with("qor-mission: out of memory\n") ||
-                        err.str().ends_with("qor-mission: write error\n"))
-                << err.str();
+            EXPECT_TRUE(err.text().ends_with("qor-mission: out of memory\n") ||
+                        err.text().ends_with("qor-mission: write error\n"))
+                << err.text();
         }
     }
     EXPECT_GT(failures, 10);
