@@ -2,7 +2,7 @@
 ; with Debian's NSIS. It puts both programs under Program Files, the window in
 ; the Start menu and the program in the system's list of installed programs;
 ; its uninstaller removes all of it. /S makes both silent.
-; makensis is given RELEASE, FILE_VERSION, WINDOW_PROGRAM, COMMAND_PROGRAM and OUTFILE.
+; makensis is given PRODUCT, RELEASE, FILE_VERSION, WINDOW_PROGRAM, COMMAND_PROGRAM and OUTFILE.
 
 Unicode true
 Target amd64-unicode
@@ -11,7 +11,6 @@ SetCompressor /SOLID lzma
 ; build tree: the same source makes the same installer.
 SetDateSave off
 
-!define PRODUCT "QOR Random Mission Generator"
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\qor-mission-generator"
 !define SHORTCUT "$SMPROGRAMS\${PRODUCT}.lnk"
 
@@ -26,7 +25,7 @@ VIAddVersionKey "ProductName" "${PRODUCT}"
 VIAddVersionKey "ProductVersion" "${RELEASE}"
 VIAddVersionKey "FileVersion" "${FILE_VERSION}"
 VIAddVersionKey "FileDescription" "${PRODUCT} setup"
-VIAddVersionKey "LegalCopyright" "The QOR Random Mission Generator authors"
+VIAddVersionKey "LegalCopyright" "The ${PRODUCT} authors"
 
 Page directory
 Page instfiles
@@ -49,7 +48,7 @@ Section "Programs"
 
   WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayName" "${PRODUCT}"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayVersion" "${RELEASE}"
-  WriteRegStr HKLM "${UNINSTALL_KEY}" "Publisher" "The QOR Random Mission Generator authors"
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "Publisher" "The ${PRODUCT} authors"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\qor-mission-generator.exe"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\uninstall.exe"'
