@@ -51,7 +51,9 @@ TEST(ManPage, TitleCarriesTheReleaseAndItsDate)
     std::string product = "\"";
     product.append(CommandProgramName).append(" ").append(Release).append("\"");
     EXPECT_NE(title.find(product), std::string::npos) << title;
-    EXPECT_NE(title.find("\"" + monthOf(ReleaseDate) + "\""), std::string::npos) << title;
+    std::string date = "\"";
+    date.append(monthOf(ReleaseDate)).append("\"");
+    EXPECT_NE(title.find(date), std::string::npos) << title;
 }
 
 }  // namespace
