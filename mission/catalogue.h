@@ -2,7 +2,6 @@
 
 #include "mission/collation.h"
 
-#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <optional>
@@ -64,8 +63,9 @@ extern const std::array<std::string_view, MaxSkill + 1> SkillNames;
 template <std::size_t N>
 constexpr std::size_t keyCount(const std::array<CatalogueEntry, N>& table, bool expansion)
 {
-    return static_cast<std::size_t>(
-        std::ranges::count(table, expansion, &CatalogueEntry::expansion));
+    std::size_t count = 0;
+    for (const CatalogueEntry& row : table) count += row.expansion == expansion ? 1 : 0;
+    return count;
 }
 
 // A table's keys of the base game or of the expansion, in the selectors'
@@ -77,9 +77,13 @@ constexpr std::array<std::string_view, Count> displayList(
     std::array<std::string_view, Count> keys{};
     std::size_t filled = 0;
     for (const CatalogueEntry& row : table) {
-        if (row.expansion == expansion) keys.at(filled++) = row.key;
+        if (row.expansion != expansion) continue;
+        // Inserted in its place among the keys so far.
+        std::size_t at = filled++;
+        for (; at > 0 && collatesBefore(row.key, keys.at(at - 1)); --at)
+            keys.at(at) = keys.at(at - 1);
+        keys.at(at) = row.key;
     }
-    std::ranges::sort(keys, collatesBefore);
     return keys;
 }
 

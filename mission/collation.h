@@ -1,6 +1,5 @@
 #pragma once
 
-#include <compare>
 #include <cstddef>
 #include <string_view>
 
@@ -8,25 +7,19 @@ namespace qor {
 
 namespace collation_detail {
 
-enum class CharClass { Punctuation, Digit, Letter, Other };
+// The classes in their sort order, each above the 256 values of a byte.
+enum CharClass { Punctuation = 0, Digit = 0x100, Letter = 0x200, Other = 0x300 };
 
-struct SortWeight {
-    CharClass charClass;
-    unsigned char value;
-    constexpr auto operator<=>(const SortWeight&) const = default;
-};
-
-// ASCII's classes, whatever the locale, so that the order is the same
-// everywhere and at compile time.
-constexpr SortWeight weightOf(char c)
+// A character's class and value in one number. ASCII's classes, whatever the
+// locale, so that the order is the same everywhere and at compile time.
+constexpr int weightOf(char c)
 {
     const auto byte = static_cast<unsigned char>(c);
-    if (byte >= 0x80) return {CharClass::Other, byte};
-    if (byte >= '0' && byte <= '9') return {CharClass::Digit, byte};
-    if (byte >= 'a' && byte <= 'z') return {CharClass::Letter, byte};
-    if (byte >= 'A' && byte <= 'Z')
-        return {CharClass::Letter, static_cast<unsigned char>(byte - 'A' + 'a')};
-    return {CharClass::Punctuation, byte};
+    if (byte >= 0x80) return Other + byte;
+    if (byte >= '0' && byte <= '9') return Digit + byte;
+    if (byte >= 'a' && byte <= 'z') return Letter + byte;
+    if (byte >= 'A' && byte <= 'Z') return Letter + byte - 'A' + 'a';
+    return Punctuation + byte;
 }
 
 // Advances past hyphens, which the word sort ignores.
@@ -36,7 +29,7 @@ constexpr std::size_t skipHyphens(std::string_view text, std::size_t at)
     return at;
 }
 
-constexpr int toInt(std::strong_ordering order) { return order < 0 ? -1 : order > 0 ? 1 : 0; }
+constexpr int sign(int difference) { return difference < 0 ? -1 : difference > 0 ? 1 : 0; }
 
 }  // namespace collation_detail
 
@@ -51,14 +44,14 @@ constexpr int collate(std::string_view a, std::string_view b)
     std::size_t i = skipHyphens(a, 0);
     std::size_t j = skipHyphens(b, 0);
     while (i < a.size() && j < b.size()) {
-        if (auto order = weightOf(a[i]) <=> weightOf(b[j]); order != 0) return toInt(order);
+        if (const int order = weightOf(a[i]) - weightOf(b[j]); order != 0) return sign(order);
         i = skipHyphens(a, i + 1);
         j = skipHyphens(b, j + 1);
     }
     const bool aLeft = i < a.size();
     const bool bLeft = j < b.size();
     if (aLeft != bLeft) return aLeft ? 1 : -1;
-    return toInt(a <=> b);
+    return sign(a.compare(b));
 }
 
 constexpr bool collatesBefore(std::string_view a, std::string_view b) { return collate(a, b) < 0; }
