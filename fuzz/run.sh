@@ -10,9 +10,7 @@ seconds=${1:-60}
 
 bash scripts/install-deps.sh clang libclang-rt-14-dev
 
-cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DQOR_BUILD_FUZZ=ON -DQOR_BUILD_UI=OFF -DQOR_BUILD_TESTS=OFF -DQOR_BUILD_BENCH=OFF \
-  -DQOR_WARNINGS_AS_ERRORS=ON
+cmake --preset fuzz
 cmake --build build-fuzz -j2 --target qor-check-fuzz
 
 # libFuzzer adds what it learns to the first folder; keep the seeds clean.

@@ -4,36 +4,6 @@
 
 namespace qor {
 
-const std::array<CatalogueEntry, 14> PlayerAircraftTable{{
-    {"F-22A Lightning II", "F22.PT", false},
-    {"AV-8B Harrier II", "AV8.PT", false},
-    {"F/A-18C Hornet", "F18C.PT", false},
-    {"F-14B Tomcat", "F14.PT", false},
-    {"Rafale C", "RAFALE.PT", false},
-    {"X-29 FSW", "F29.PT", false},
-    {"X-31 EFM", "F31.PT", false},
-    {"X-32 ASTOVL", "ASTOVL.PT", false},
-    {"YAK-141 Freestyle", "YAK141.PT", false},
-    {"Su-27 Flanker", "SU27.PT", false},
-    {"F-16C Falcon", "F16C.PT", true},
-    {"SAAB Gripen", "GRIPEN.PT", true},
-    {"Su-35 Super Flanker", "SU35.PT", true},
-    {"EF2000", "EF2000.PT", true},
-}};
-
-const std::array<CatalogueEntry, 4> TheatreTable{{
-    {"Baltics", "BAL.T2", true},
-    {"Egypt", "EGY.T2", false},
-    {"France", "FRA.T2", false},
-    {"Vladivostok", "VLA.T2", false},
-}};
-
-const std::array<CatalogueEntry, 3> WeatherTable{{
-    {"Clear", "DAY2E.LAY", false},
-    {"Cloudy", "CLOUD1E.LAY", false},
-    {"Foggy", "FOG1E.LAY", false},
-}};
-
 // The order matters: a random index picks each enemy flight's type.
 const std::array<std::string_view, EnemyModelCount> EnemyModelList{
     "BLIMP.PT", "TU26.PT",  "TU95.PT",  "TU160.PT",  "AN74.PT",  "A7.PT",    "F15.PT",
@@ -48,19 +18,6 @@ const std::array<std::string_view, MaxSkill + 1> SkillNames{
     "Easy", "Medium", "Hard", "Expert", "Impossilbe?",
 };
 
-const std::array<std::string_view, 10> PlayerBaseList{
-    "AV-8B Harrier II", "F/A-18C Hornet", "F-14B Tomcat", "F-22A Lightning II", "Rafale C",
-    "Su-27 Flanker",    "X-29 FSW",       "X-31 EFM",     "X-32 ASTOVL",        "YAK-141 Freestyle",
-};
-const std::array<std::string_view, 4> PlayerExpansionEntries{
-    "EF2000",
-    "F-16C Falcon",
-    "SAAB Gripen",
-    "Su-35 Super Flanker",
-};
-const std::array<std::string_view, 3> TheatreBaseList{"Egypt", "France", "Vladivostok"};
-const std::array<std::string_view, 1> TheatreExpansionEntries{"Baltics"};
-const std::array<std::string_view, 3> WeatherList{"Clear", "Cloudy", "Foggy"};
 const std::array<std::string_view, 4> TimeOfDayList{"Dawn", "Dusk", "Night", "Midday"};
 
 std::optional<std::string_view> findFile(std::span<const CatalogueEntry> table,

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "mission/collation.h"
+
 #include <array>
+#include <cstddef>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -15,9 +18,35 @@ struct CatalogueEntry {
     bool expansion;
 };
 
-extern const std::array<CatalogueEntry, 14> PlayerAircraftTable;
-extern const std::array<CatalogueEntry, 4> TheatreTable;
-extern const std::array<CatalogueEntry, 3> WeatherTable;
+inline constexpr std::array<CatalogueEntry, 14> PlayerAircraftTable{{
+    {"F-22A Lightning II", "F22.PT", false},
+    {"AV-8B Harrier II", "AV8.PT", false},
+    {"F/A-18C Hornet", "F18C.PT", false},
+    {"F-14B Tomcat", "F14.PT", false},
+    {"Rafale C", "RAFALE.PT", false},
+    {"X-29 FSW", "F29.PT", false},
+    {"X-31 EFM", "F31.PT", false},
+    {"X-32 ASTOVL", "ASTOVL.PT", false},
+    {"YAK-141 Freestyle", "YAK141.PT", false},
+    {"Su-27 Flanker", "SU27.PT", false},
+    {"F-16C Falcon", "F16C.PT", true},
+    {"SAAB Gripen", "GRIPEN.PT", true},
+    {"Su-35 Super Flanker", "SU35.PT", true},
+    {"EF2000", "EF2000.PT", true},
+}};
+
+inline constexpr std::array<CatalogueEntry, 4> TheatreTable{{
+    {"Baltics", "BAL.T2", true},
+    {"Egypt", "EGY.T2", false},
+    {"France", "FRA.T2", false},
+    {"Vladivostok", "VLA.T2", false},
+}};
+
+inline constexpr std::array<CatalogueEntry, 3> WeatherTable{{
+    {"Clear", "DAY2E.LAY", false},
+    {"Cloudy", "CLOUD1E.LAY", false},
+    {"Foggy", "FOG1E.LAY", false},
+}};
 
 inline constexpr std::string_view DefaultPlayerModel = "F22.PT";
 inline constexpr std::string_view DefaultTerrain = "FRA.T2";
@@ -30,12 +59,45 @@ inline constexpr int MinSkill = 0;
 inline constexpr int MaxSkill = 4;
 extern const std::array<std::string_view, MaxSkill + 1> SkillNames;
 
+// How many of a table's keys are the expansion's (or not).
+template <std::size_t N>
+constexpr std::size_t keyCount(const std::array<CatalogueEntry, N>& table, bool expansion)
+{
+    std::size_t count = 0;
+    for (const CatalogueEntry& row : table) count += row.expansion == expansion ? 1 : 0;
+    return count;
+}
+
+// A table's keys of the base game or of the expansion, in the selectors'
+// collation order: what a selector shows.
+template <std::size_t Count, std::size_t N>
+constexpr std::array<std::string_view, Count> displayList(
+    const std::array<CatalogueEntry, N>& table, bool expansion)
+{
+    std::array<std::string_view, Count> keys{};
+    std::size_t filled = 0;
+    for (const CatalogueEntry& row : table) {
+        if (row.expansion != expansion) continue;
+        // Inserted in its place among the keys so far.
+        std::size_t at = filled++;
+        for (; at > 0 && collatesBefore(row.key, keys.at(at - 1)); --at)
+            keys.at(at) = keys.at(at - 1);
+        keys.at(at) = row.key;
+    }
+    return keys;
+}
+
 // What the selectors offer, in displayed order.
-extern const std::array<std::string_view, 10> PlayerBaseList;
-extern const std::array<std::string_view, 4> PlayerExpansionEntries;
-extern const std::array<std::string_view, 3> TheatreBaseList;
-extern const std::array<std::string_view, 1> TheatreExpansionEntries;
-extern const std::array<std::string_view, 3> WeatherList;
+inline constexpr auto PlayerBaseList =
+    displayList<keyCount(PlayerAircraftTable, false)>(PlayerAircraftTable, false);
+inline constexpr auto PlayerExpansionEntries =
+    displayList<keyCount(PlayerAircraftTable, true)>(PlayerAircraftTable, true);
+inline constexpr auto TheatreBaseList =
+    displayList<keyCount(TheatreTable, false)>(TheatreTable, false);
+inline constexpr auto TheatreExpansionEntries =
+    displayList<keyCount(TheatreTable, true)>(TheatreTable, true);
+inline constexpr auto WeatherList = displayList<keyCount(WeatherTable, false)>(WeatherTable, false);
+// Listed in this order, not sorted.
 extern const std::array<std::string_view, 4> TimeOfDayList;
 
 inline constexpr std::string_view InitialPlayerText = "F-22A Lightning II";

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 
 namespace qor {
 
@@ -22,7 +23,9 @@ void report(const ProgressCallback& progress, int percent)
 
 }  // namespace
 
-// Appends the mission's lines to one reserved buffer, each closed by CR LF.
+// Writes the mission's lines, each closed by CR LF, straight into its text:
+// sized for the expected lines up front, grown should a line need more, and
+// cut to what was written by finish().
 class MissionComposer {
 public:
     // The values of the object being written that the format leaves open.
@@ -36,8 +39,10 @@ public:
         : mission_(mission)
     {
         mission_.seed_ = seed;
-        mission_.text_.reserve(expectedLines * LongestLine);
+        mission_.text_.resize(expectedLines * LongestLine);
     }
+
+    void finish() { mission_.text_.resize(written_); }
 
     MissionFacts& facts() { return mission_.facts_; }
 
@@ -124,16 +129,33 @@ private:
         ++mission_.lineCount_;
     }
 
-    void append(char c) { mission_.text_ += c; }
-    void append(std::string_view text) { mission_.text_ += text; }
+    void append(char c)
+    {
+        *room(1) = c;
+        ++written_;
+    }
+    void append(std::string_view text)
+    {
+        std::memcpy(room(text.size()), text.data(), text.size());
+        written_ += text.size();
+    }
     void append(std::uint32_t number)
     {
-        char digits[10];
-        auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
-        mission_.text_.append(digits, end);
+        constexpr std::size_t MaxDigits = 10;
+        char* at = room(MaxDigits);
+        written_ += static_cast<std::size_t>(std::to_chars(at, at + MaxDigits, number).ptr - at);
+    }
+
+    // Where the next `size` characters go.
+    char* room(std::size_t size)
+    {
+        std::string& text = mission_.text_;
+        if (text.size() - written_ < size) text.resize(std::max(2 * text.size(), written_ + size));
+        return text.data() + written_;
     }
 
     Mission& mission_;
+    std::size_t written_ = 0;
 };
 
 namespace {
@@ -228,6 +250,7 @@ Mission composeMission(const MissionSettings& settings, std::uint32_t seed,
     if (settings.wingman) composeWingman(out);
     report(progress, 40);
     composeEnemies(out, missionSkill(settings), random);
+    out.finish();
     report(progress, 90);
     return mission;
 }

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and starts the window program.
+# Installs what is missing, builds the window program and the command (not the
+# tests), and starts the window. QOR_PRESET picks another configure preset of
+# CMakePresets.json (default release); QOR_CMAKE_ARGS adds to it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release ${QOR_CMAKE_ARGS:-}
-cmake --build build -j2
+cmake --preset "${QOR_PRESET:-release}" ${QOR_CMAKE_ARGS:-}
+cmake --build build -j2 --target qor-mission-generator qor-mission
 exec ./build/bin/qor-mission-generator

@@ -42,7 +42,7 @@ new_prefix() {
 }
 new_prefix wine 96
 
-cmake -S . -B build-win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake ${QOR_CMAKE_ARGS:-}
+cmake --preset windows ${QOR_CMAKE_ARGS:-}
 cmake --build build-win -j2
 # The window is a GUI program that needs nothing but Windows' own DLLs (advapi32
 # for the random guard value of the stack protector, bcrypt for the random names
@@ -82,12 +82,14 @@ cmake --build build-win -j2 --target installer
     unix_folder="$WINEPREFIX/drive_c/Program Files/QOR Random Mission Generator"
     shortcut="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/QOR Random Mission Generator.lnk"
     key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\qor-mission-generator'
-    wine build-win/qor-mission-generator-0.01b-setup.exe /S
+    # The release, as the built command tells it ("qor-mission 0.01b").
+    version=$(wine build-win/bin/qor-mission.exe --version | tr -d '\r')
+    wine "build-win/qor-mission-generator-${version#qor-mission }-setup.exe" /S
     wineserver -w
     test -f "$unix_folder/qor-mission-generator.exe"
     test -f "$shortcut"
     wine reg query "$key" >/dev/null 2>&1
-    wine "$folder\qor-mission.exe" --version | grep -qx 'qor-mission 0.01b'
+    test "$(wine "$folder\qor-mission.exe" --version | tr -d '\r')" = "$version"
     # The uninstaller runs a copy of itself, which the wait outlasts.
     wine "$folder\uninstall.exe" /S
     wineserver -w
@@ -108,7 +110,7 @@ check_installer_pages
 check_installer_qor_folder_warnings
 check_portable_archive
 
-cmake -S . -B build ${QOR_CMAKE_ARGS:-} >/dev/null
+cmake --preset "${QOR_PRESET:-release}" ${QOR_CMAKE_ARGS:-} >/dev/null
 cmake --build build -j2 --target qor-mission
 compare() {
     build/bin/qor-mission "$@" --output - >"$workdir/linux.m" 2>/dev/null

@@ -11,11 +11,15 @@
 #                                the warnings of the page "Location of QOR"
 #   check_portable_archive       its four files, dates, modes, and bytes
 
-installer=build-win/qor-mission-generator-0.01b-setup.exe
+# The release, as the built command tells it, and as a pattern for captions.
+release=$(wine build-win/bin/qor-mission.exe --version | tr -d '\r')
+release=${release#qor-mission }
+release_pattern=${release//./\\.}
+installer=build-win/qor-mission-generator-$release-setup.exe
 install_folder='C:\Program Files\QOR Random Mission Generator'
 uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\qor-mission-generator'
 # The caption of the installer's window and of its message boxes.
-installer_caption='^QOR Random Mission Generator 0\.01b Setup *$'
+installer_caption="^QOR Random Mission Generator $release_pattern Setup *\$"
 start_menu_entry='ProgramData/Microsoft/Windows/Start Menu/Programs/QOR Random Mission Generator.lnk'
 
 installer_fail() {
@@ -51,7 +55,7 @@ install_silently() {
 generate_in_window() {
     local folder="$1" mission window
     mission="$(unix_path "$folder")/vaskel.m"
-    window=$(timeout 60 xdotool search --sync --onlyvisible --name '^QOR Random Mission Generator 0\.01b$' |
+    window=$(timeout 60 xdotool search --sync --onlyvisible --name "^QOR Random Mission Generator $release_pattern\$" |
         head -n 1) || installer_fail "the window does not show"
     xdotool windowfocus --sync "$window"
     xdotool key --clearmodifiers Return
@@ -145,7 +149,7 @@ check_installer_pages() (
 )
 
 check_portable_archive() {
-    local archive=build-win/qor-mission-generator-0.01b-win64.zip
+    local archive=build-win/qor-mission-generator-$release-win64.zip
     local names=(qor-mission-generator.exe qor-mission.exe LICENSE.txt README.txt)
     SOURCE_DATE_EPOCH=1700000000 cmake --build build-win -j2 --target portable >/dev/null
     [ "$(unzip -Z1 "$archive")" = "$(printf '%s\n' "${names[@]}")" ] ||

@@ -1,5 +1,7 @@
 #include "mission/catalogue.h"
 
+#include "expected_texts.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -41,23 +43,24 @@ TEST(Catalogue, LooksUpExactKeysAndFallsBackToTheDefault)
     }
 }
 
-TEST(Catalogue, EveryListedTextIsAKeyAndEveryKeyIsListed)
+// Each table's keys, base game and expansion apart, in the order shown.
+TEST(Catalogue, DisplayListsAreTheTablesKeysAsShown)
 {
-    auto keysOf = [](const auto& table, bool expansion) {
-        std::set<std::string_view> keys;
-        for (const CatalogueEntry& row : table) {
-            if (row.expansion == expansion) keys.insert(row.key);
-        }
-        return keys;
+    auto equal = [](const auto& list, const auto& shown) {
+        return std::ranges::equal(list, shown);
     };
-    auto setOf = [](const auto& list) {
-        return std::set<std::string_view>(list.begin(), list.end());
-    };
-    EXPECT_EQ(keysOf(PlayerAircraftTable, false), setOf(PlayerBaseList));
-    EXPECT_EQ(keysOf(PlayerAircraftTable, true), setOf(PlayerExpansionEntries));
-    EXPECT_EQ(keysOf(TheatreTable, false), setOf(TheatreBaseList));
-    EXPECT_EQ(keysOf(TheatreTable, true), setOf(TheatreExpansionEntries));
-    EXPECT_EQ(keysOf(WeatherTable, false), setOf(WeatherList));
+    EXPECT_TRUE(equal(PlayerBaseList, expected::BasePlayers));
+    EXPECT_TRUE(equal(TheatreBaseList, expected::BaseMaps));
+    EXPECT_TRUE(equal(WeatherList, expected::Weathers));
+    EXPECT_TRUE(equal(TimeOfDayList, expected::TimesOfDay));
+    const std::array<std::string_view, 4> expansionPlayers{"EF2000", "F-16C Falcon", "SAAB Gripen",
+                                                           "Su-35 Super Flanker"};
+    EXPECT_TRUE(equal(PlayerExpansionEntries, expansionPlayers));
+    EXPECT_TRUE(equal(TheatreExpansionEntries, std::array<std::string_view, 1>{"Baltics"}));
+}
+
+TEST(Catalogue, InitialTextsAreKeysOrNotListed)
+{
     EXPECT_EQ(lookupPlayerModel(InitialPlayerText), "F22.PT");
     EXPECT_EQ(lookupTerrain(InitialTheatreText), "EGY.T2");
     EXPECT_EQ(lookupLayer(InitialWeatherText), "DAY2E.LAY");
@@ -77,9 +80,8 @@ TEST(Catalogue, EnemyModelsKeepTheirIndices)
 
 TEST(Catalogue, NamesTheFiveSkillLevels)
 {
-    const std::array<std::string_view, 5> names{"Easy", "Medium", "Hard", "Expert", "Impossilbe?"};
     for (int position = MinSkill; position <= MaxSkill; ++position) {
-        EXPECT_EQ(skillName(position), names[position]);
+        EXPECT_EQ(skillName(position), expected::SkillNames[position]);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "mission/collation.h"
-#include "mission/catalogue.h"
+
+#include "expected_texts.h"
 
 #include <gtest/gtest.h>
 
@@ -46,38 +47,20 @@ TEST(Collation, TiesUnderTheRulesAreBrokenByTheBytes)
     }
 }
 
-template <typename List, typename Extra>
-std::vector<std::string_view> sortedUnion(const List& list, const Extra& extra)
+// The shown lists, handed over backwards, come out in their shown order.
+TEST(Collation, SortsTheShownListsIntoTheirOrder)
 {
-    std::vector<std::string_view> all(list.begin(), list.end());
-    all.insert(all.end(), extra.begin(), extra.end());
-    std::ranges::sort(all, collatesBefore);
-    return all;
-}
-
-TEST(Collation, KeepsTheBaseListsInTheirDisplayedOrder)
-{
-    const std::array<std::string_view, 0> none{};
-    EXPECT_TRUE(std::ranges::equal(sortedUnion(PlayerBaseList, none), PlayerBaseList));
-    EXPECT_TRUE(std::ranges::equal(sortedUnion(TheatreBaseList, none), TheatreBaseList));
-    EXPECT_TRUE(std::ranges::equal(sortedUnion(WeatherList, none), WeatherList));
-}
-
-TEST(Collation, PlacesTheExpansionEntries)
-{
-    const std::vector<std::string_view> aircraft{
-        "AV-8B Harrier II", "EF2000",
-        "F/A-18C Hornet",   "F-14B Tomcat",
-        "F-16C Falcon",     "F-22A Lightning II",
-        "Rafale C",         "SAAB Gripen",
-        "Su-27 Flanker",    "Su-35 Super Flanker",
-        "X-29 FSW",         "X-31 EFM",
-        "X-32 ASTOVL",      "YAK-141 Freestyle",
+    auto sortedBackwards = [](const auto& shown) {
+        std::vector<std::string_view> list(shown.rbegin(), shown.rend());
+        std::ranges::sort(list, collatesBefore);
+        return std::ranges::equal(list, shown);
     };
-    const std::vector<std::string_view> theatres{"Baltics", "Egypt", "France", "Vladivostok"};
-    EXPECT_EQ(sortedUnion(PlayerBaseList, PlayerExpansionEntries), aircraft);
-    EXPECT_EQ(sortedUnion(TheatreBaseList, TheatreExpansionEntries), theatres);
+    EXPECT_TRUE(sortedBackwards(expected::ExpandedPlayers));
+    EXPECT_TRUE(sortedBackwards(expected::ExpandedMaps));
+    EXPECT_TRUE(sortedBackwards(expected::Weathers));
 }
+
+static_assert(collatesBefore("F/A-18C Hornet", "F-14B Tomcat"), "the order holds at compile time");
 
 }  // namespace
 }  // namespace qor

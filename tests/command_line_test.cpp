@@ -4,6 +4,7 @@
 #include "mission/shown_text.h"
 
 #include "command_fixture.h"
+#include "expected_texts.h"
 #include "run_program.h"
 #include "test_support.h"
 
@@ -244,9 +245,9 @@ TEST_F(Command, HelpVersionAndListSucceedWithoutWriting)
     const Outcome help = run({"--list", "--help"});
     EXPECT_EQ(help.code, ExitCode::Success);
     EXPECT_EQ(help.out, HelpText);
-    EXPECT_EQ(run({"--version"}).out, "qor-mission 0.01b\n");
+    EXPECT_EQ(run({"--version"}).out, expected::CommandVersion);
     EXPECT_EQ(run({"--help", "--version"}).out, help.out);
-    EXPECT_EQ(run({"--version", "--list"}).out, "qor-mission 0.01b\n");
+    EXPECT_EQ(run({"--version", "--list"}).out, expected::CommandVersion);
 
     const Outcome list = run({"--list"});
     EXPECT_EQ(list.code, ExitCode::Success);

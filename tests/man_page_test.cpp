@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 
 namespace qor {
@@ -32,7 +33,17 @@ TEST(ManPage, DescribesEveryOptionWithItsValue)
     }
 }
 
-TEST(ManPage, TitleCarriesTheRelease)
+// "December 2026" for 2026-12-16.
+std::string monthOf(std::string_view date)
+{
+    static constexpr std::array<std::string_view, 12> months{
+        "January", "February", "March",     "April",   "May",      "June",
+        "July",    "August",   "September", "October", "November", "December"};
+    const auto month = static_cast<std::size_t>(std::stoi(std::string(date.substr(5, 2))));
+    return std::string(months.at(month - 1)) + " " + std::string(date.substr(0, 4));
+}
+
+TEST(ManPage, TitleCarriesTheReleaseAndItsDate)
 {
     const std::string text = page();
     const std::string title = text.substr(0, text.find('\n'));
@@ -40,6 +51,9 @@ TEST(ManPage, TitleCarriesTheRelease)
     std::string product = "\"";
     product.append(CommandProgramName).append(" ").append(Release).append("\"");
     EXPECT_NE(title.find(product), std::string::npos) << title;
+    std::string date = "\"";
+    date.append(monthOf(ReleaseDate)).append("\"");
+    EXPECT_NE(title.find(date), std::string::npos) << title;
 }
 
 }  // namespace

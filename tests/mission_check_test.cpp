@@ -308,7 +308,8 @@ std::vector<std::filesystem::path> filesIn(const std::filesystem::path& folder)
 }
 
 // The fuzzer starts from the seeds, which must stay missions that pass; the
-// inputs it found faults with are kept in tests/data/check and must get a defect.
+// broken missions kept in tests/data/check (the fuzzer's findings and hand-made
+// ones: a mission cut short, an unknown terrain) must get a defect.
 TEST(MissionCheck, FuzzSeedsPassAndKeptFindingsGetADefect)
 {
     const std::vector<std::filesystem::path> seeds = filesIn(QOR_FUZZ_SEED_DIR);
@@ -316,7 +317,9 @@ TEST(MissionCheck, FuzzSeedsPassAndKeptFindingsGetADefect)
     for (const std::filesystem::path& seed : seeds) {
         EXPECT_TRUE(checkMission(test::readFile(seed)).ok()) << seed;
     }
-    for (const std::filesystem::path& finding : filesIn(QOR_TEST_DATA_DIR "/check")) {
+    const std::vector<std::filesystem::path> findings = filesIn(QOR_TEST_DATA_DIR "/check");
+    ASSERT_FALSE(findings.empty());
+    for (const std::filesystem::path& finding : findings) {
         const std::string bytes = test::readFile(finding);
         SCOPED_TRACE(finding.string());
         expectSoundDefect(bytes, checkMission(bytes));

@@ -1,10 +1,13 @@
 #include "window_rules/window_rules.h"
 
+#include "expected_texts.h"
+
 #include <gtest/gtest.h>
 
 #include <new>
 #include <optional>
 #include <ostream>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -22,16 +25,15 @@ namespace {
 
 using Kind = ListEdit::Kind;
 
-const EntryList BasePlayers{"AV-8B Harrier II",   "F/A-18C Hornet", "F-14B Tomcat",
-                            "F-22A Lightning II", "Rafale C",       "Su-27 Flanker",
-                            "X-29 FSW",           "X-31 EFM",       "X-32 ASTOVL",
-                            "YAK-141 Freestyle"};
-const EntryList ExpandedPlayers{
-    "AV-8B Harrier II",   "EF2000",   "F/A-18C Hornet", "F-14B Tomcat",     "F-16C Falcon",
-    "F-22A Lightning II", "Rafale C", "SAAB Gripen",    "Su-27 Flanker",    "Su-35 Super Flanker",
-    "X-29 FSW",           "X-31 EFM", "X-32 ASTOVL",    "YAK-141 Freestyle"};
-const EntryList BaseMaps{"Egypt", "France", "Vladivostok"};
-const EntryList ExpandedMaps{"Baltics", "Egypt", "France", "Vladivostok"};
+EntryList entriesOf(std::span<const std::string_view> shown)
+{
+    return EntryList(shown.begin(), shown.end());
+}
+
+const EntryList BasePlayers = entriesOf(expected::BasePlayers);
+const EntryList ExpandedPlayers = entriesOf(expected::ExpandedPlayers);
+const EntryList BaseMaps = entriesOf(expected::BaseMaps);
+const EntryList ExpandedMaps = entriesOf(expected::ExpandedMaps);
 
 struct SelectorCase {
     const SelectorRules& selector;

@@ -7,7 +7,7 @@
 ;   /S                  silent, for the installer and the uninstaller
 ;   /QOR="C:\Games\QOR" the folder of QOR; /QOR= the shared documents folder;
 ;                       without it, the folder chosen at the earlier install
-; makensis is given RELEASE, FILE_VERSION, WINDOW_PROGRAM, COMMAND_PROGRAM,
+; makensis is given PRODUCT, RELEASE, FILE_VERSION, WINDOW_PROGRAM, COMMAND_PROGRAM,
 ; LICENSE_TEXT, README_TEXT and OUTFILE.
 
 Unicode true
@@ -21,7 +21,6 @@ SetDateSave off
 !include LogicLib.nsh
 !include FileFunc.nsh
 
-!define PRODUCT "QOR Random Mission Generator"
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\qor-mission-generator"
 !define SHORTCUT "$SMPROGRAMS\${PRODUCT}.lnk"
 !define DESKTOP_SHORTCUT "$DESKTOP\${PRODUCT}.lnk"
@@ -41,7 +40,7 @@ VIAddVersionKey "ProductName" "${PRODUCT}"
 VIAddVersionKey "ProductVersion" "${RELEASE}"
 VIAddVersionKey "FileVersion" "${FILE_VERSION}"
 VIAddVersionKey "FileDescription" "${PRODUCT} setup"
-VIAddVersionKey "LegalCopyright" "The QOR Random Mission Generator authors"
+VIAddVersionKey "LegalCopyright" "The ${PRODUCT} authors"
 
 ; The folder that holds QOR.BAT, where the window starts; empty for the shared
 ; documents folder.
@@ -206,7 +205,7 @@ Section "Programs" SectionPrograms
 
   WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayName" "${PRODUCT}"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayVersion" "${RELEASE}"
-  WriteRegStr HKLM "${UNINSTALL_KEY}" "Publisher" "The QOR Random Mission Generator authors"
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "Publisher" "The ${PRODUCT} authors"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\qor-mission-generator.exe"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\uninstall.exe"'

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <array>
+#include <string_view>
+
+// The texts the programs must show, written out once for every test that
+// checks them. They are typed here by hand, not taken from the production
+// code, so that a wrong table or a wrong generated constant fails.
+namespace qor::expected {
+
+inline constexpr std::string_view ProductName = "QOR Random Mission Generator";
+inline constexpr std::string_view Release = "0.01b";
+inline constexpr std::string_view VersionCaption = "V0.01b Alpha";
+inline constexpr std::string_view MainWindowTitle = "QOR Random Mission Generator 0.01b";
+inline constexpr std::string_view CommandVersion = "qor-mission 0.01b\n";
+
+inline constexpr std::array<std::string_view, 5> SkillNames{"Easy", "Medium", "Hard", "Expert",
+                                                            "Impossilbe?"};
+
+// The selectors' lists as shown, without and with the expansion (NATO checked).
+inline constexpr std::array<std::string_view, 10> BasePlayers{
+    "AV-8B Harrier II", "F/A-18C Hornet", "F-14B Tomcat", "F-22A Lightning II", "Rafale C",
+    "Su-27 Flanker",    "X-29 FSW",       "X-31 EFM",     "X-32 ASTOVL",        "YAK-141 Freestyle",
+};
+inline constexpr std::array<std::string_view, 14> ExpandedPlayers{
+    "AV-8B Harrier II",   "EF2000",   "F/A-18C Hornet", "F-14B Tomcat",      "F-16C Falcon",
+    "F-22A Lightning II", "Rafale C", "SAAB Gripen",    "Su-27 Flanker",     "Su-35 Super Flanker",
+    "X-29 FSW",           "X-31 EFM", "X-32 ASTOVL",    "YAK-141 Freestyle",
+};
+inline constexpr std::array<std::string_view, 3> BaseMaps{"Egypt", "France", "Vladivostok"};
+inline constexpr std::array<std::string_view, 4> ExpandedMaps{"Baltics", "Egypt", "France",
+                                                              "Vladivostok"};
+inline constexpr std::array<std::string_view, 3> Weathers{"Clear", "Cloudy", "Foggy"};
+inline constexpr std::array<std::string_view, 4> TimesOfDay{"Dawn", "Dusk", "Night", "Midday"};
+
+}  // namespace qor::expected
