@@ -51,10 +51,10 @@ TEST(WindowRules, SelectorsStartWithTheirListsAndTexts)
     };
     for (const SelectorCase& expected : cases) {
         SCOPED_TRACE(expected.controlName);
-        EXPECT_EQ(expected.selector.controlName, expected.controlName);
+        EXPECT_EQ(expected.selector.controlName(), expected.controlName);
         EXPECT_EQ(initialEntries(expected.selector), expected.entries);
-        EXPECT_EQ(expected.selector.initialText, expected.initialText);
-        EXPECT_EQ(expected.selector.sorted, expected.sorted);
+        EXPECT_EQ(expected.selector.initialText(), expected.initialText);
+        EXPECT_EQ(expected.selector.sorted(), expected.sorted);
     }
 }
 
