@@ -34,8 +34,7 @@ qor::rules::CheckState checkState(const QCheckBox& box)
 class WaitCursor {
 public:
     WaitCursor() = default;
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
+    Q_DISABLE_COPY_MOVE(WaitCursor)
     ~WaitCursor()
     {
         if (shown) QGuiApplication::restoreOverrideCursor();

@@ -43,9 +43,10 @@ public:
     void SkillChange();
     void QuitClick();
     void ConfigClick();
-    void FormCreate();
 
 private:
+    // Once the window and its dialog are made; there is nothing to do then.
+    void FormCreate();
     bool onMessage(UINT message, WPARAM wParam, LPARAM lParam);
     bool onCommand(int id, int code);
     void run(void (TForm1::*handler)());
