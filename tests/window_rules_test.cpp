@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <utility>
+
 #include <new>
 #include <optional>
 #include <ostream>
@@ -53,10 +56,10 @@ TEST(WindowRules, SelectorsStartWithTheirListsAndTexts)
     };
     for (const SelectorCase& expected : cases) {
         SCOPED_TRACE(expected.controlName);
-        EXPECT_EQ(expected.selector.controlName, expected.controlName);
+        EXPECT_EQ(expected.selector.controlName(), expected.controlName);
         EXPECT_EQ(initialEntries(expected.selector), expected.entries);
-        EXPECT_EQ(expected.selector.initialText, expected.initialText);
-        EXPECT_EQ(expected.selector.sorted, expected.sorted);
+        EXPECT_EQ(expected.selector.initialText(), expected.initialText);
+        EXPECT_EQ(expected.selector.sorted(), expected.sorted);
     }
 }
 
@@ -323,6 +326,58 @@ TEST(WindowRules, TheLauncherDialogLooksForQorBatFromC)
     EXPECT_EQ(LauncherFilterPattern, "qor.bat");
     EXPECT_EQ(LauncherFileName, "qor.bat");
     EXPECT_EQ(PreferredDirectory, "c:\\");
+}
+
+// What a front end relies on when it builds a window from its rows.
+TEST(WindowLayout, EachRowHasItsOwnNameAndLiesInTheWindowOrInAPanelBeforeIt)
+{
+    for (const layout::WindowLayout* window :
+         {&layout::MainWindowLayout, &layout::ConfigureLayout}) {
+        const auto rows = window->controls;
+        for (std::size_t index = 0; index < rows.size(); ++index) {
+            const layout::ControlRow& row = rows[index];
+            SCOPED_TRACE(row.name);
+            EXPECT_EQ(layout::findControl(rows, row.name)->index, index) << "the name again";
+            if (row.parent == window->name) continue;
+            const auto panel = layout::findControl(rows, row.parent);
+            ASSERT_TRUE(panel.has_value());
+            EXPECT_LT(panel->index, index);
+            EXPECT_EQ(rows[panel->index].kind, layout::Kind::Panel);
+        }
+    }
+}
+
+// Windows names a control after the label just before it; Qt after its buddy.
+TEST(WindowLayout, EachCaptionComesJustBeforeTheControlItLabels)
+{
+    const std::pair<std::string_view, std::string_view> expected[] = {
+        {"Label1", "Player"},  {"Label2", "Skill"}, {"Label5", "Map"},
+        {"Label6", "Weather"}, {"Label7", "Tod"},
+    };
+    std::vector<std::pair<std::string_view, std::string_view>> captions;
+    const auto rows = layout::MainWindowLayout.controls;
+    for (std::size_t index = 0; index + 1 < rows.size(); ++index) {
+        if (!rows[index].labels.empty()) {
+            EXPECT_EQ(rows[index].labels, rows[index + 1].name);
+            captions.emplace_back(rows[index].name, rows[index].labels);
+        }
+    }
+    EXPECT_EQ(captions, std::vector(std::begin(expected), std::end(expected)));
+    EXPECT_EQ(layout::ConfigureControls[0].labels, layout::ConfigureControls[1].name);
+}
+
+TEST(WindowLayout, TheVersionCaptionAndTheTitleNameTheRelease)
+{
+    EXPECT_EQ(layout::VersionCaption, "V" + std::string(Release) + " Alpha");
+    EXPECT_EQ(layout::MainWindowLayout.caption,
+              "QOR Random Mission Generator " + std::string(Release));
+}
+
+TEST(WindowLayout, SelectorsAreTheRowsOfTheirNames)
+{
+    for (const SelectorRules* selector : Selectors) {
+        EXPECT_EQ(selector->row().kind, layout::Kind::Selector) << selector->controlName();
+    }
 }
 
 }  // namespace

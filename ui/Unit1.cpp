@@ -1,6 +1,5 @@
 #include "ui/Unit1.h"
 
-#include "mission/release.h"
 #include "ui/Unit2.h"
 #include "ui/accessibility.h"
 #include "ui/form_style.h"
@@ -13,17 +12,9 @@
 #include <QKeyEvent>
 #include <QKeySequence>
 
-TForm1* Form1 = nullptr;
-
 namespace {
 
-using qor::ui::DefaultFontHeight;
 using qor::ui::fitToText;
-using qor::ui::formFont;
-using qor::ui::sansFont;
-
-constexpr int VersionFontHeight = 19;
-constexpr int CreditFontHeight = 13;
 
 qor::rules::CheckState checkState(const QCheckBox& box)
 {
@@ -43,8 +34,7 @@ qor::rules::CheckState checkState(const QCheckBox& box)
 class WaitCursor {
 public:
     WaitCursor() = default;
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
+    Q_DISABLE_COPY_MOVE(WaitCursor)
     ~WaitCursor()
     {
         if (shown) QGuiApplication::restoreOverrideCursor();
@@ -63,6 +53,11 @@ private:
     bool shown = false;
 };
 
+QComboBox& selectorBox(const QWidget& window, const qor::rules::SelectorRules& selector)
+{
+    return *qobject_cast<QComboBox*>(&qor::ui::controlOf(window, selector.row()));
+}
+
 }  // namespace
 
 TForm1::TForm1(QWidget* parent)
@@ -78,12 +73,13 @@ TForm1::TForm1(QWidget* parent)
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
     setFixedSize(size());
-    setUpFonts();
+    qor::ui::applyFonts(*this, qor::layout::MainWindowLayout);
     setUpSelectors();
     connectHandlers();
-    qor::ui::makeMainWindowAccessible(*ui);
+    qor::ui::makeMainWindowAccessible(*this, *ui);
     qor::ui::centreOnScreen(*this);
     ui->NATO->setFocus();
+    Configure = new TConfigure(this);
     run(&TForm1::FormCreate);
 }
 
@@ -108,35 +104,17 @@ void TForm1::keyPressEvent(QKeyEvent* event)
 
 void TForm1::showRelease()
 {
-    const QString release = qor::ui::toQString(qor::Release);
-    setWindowTitle(qor::ui::toQString(qor::rules::ApplicationTitle) + QLatin1Char(' ') + release);
-    ui->Label8->setText(QLatin1Char('V') + release + QStringLiteral(" Alpha"));
-}
-
-void TForm1::setUpFonts()
-{
-    setFont(sansFont(DefaultFontHeight));
-    const QFont serif = formFont(QStringLiteral("MS Serif"), DefaultFontHeight);
-    for (QLabel* caption :
-         {ui->Label1, ui->Label5, ui->Label6, ui->Label7, ui->Label2, ui->Label4}) {
-        caption->setFont(serif);
-    }
-    ui->Label8->setFont(sansFont(VersionFontHeight));
-    ui->Label9->setFont(sansFont(CreditFontHeight));
-    for (QLabel* label : findChildren<QLabel*>()) {
-        fitToText(*label);
-    }
+    setWindowTitle(qor::ui::toQString(qor::layout::MainWindowLayout.caption));
+    ui->Label8->setText(qor::ui::toQString(qor::layout::VersionCaption));
 }
 
 void TForm1::setUpSelectors()
 {
-    for (QComboBox* box : {ui->Player, ui->Map, ui->Weather, ui->Tod}) {
-        qor::ui::makeSelector(*box);
+    for (const qor::rules::SelectorRules* selector : qor::rules::Selectors) {
+        QComboBox& box = selectorBox(*this, *selector);
+        qor::ui::makeSelector(box);
+        qor::ui::fill(box, *selector);
     }
-    qor::ui::fill(*ui->Player, qor::rules::PlayerSelector);
-    qor::ui::fill(*ui->Map, qor::rules::MapSelector);
-    qor::ui::fill(*ui->Weather, qor::rules::WeatherSelector);
-    qor::ui::fill(*ui->Tod, qor::rules::TimeOfDaySelector);
 }
 
 void TForm1::connectHandlers()
@@ -185,7 +163,7 @@ void TForm1::NATOClick()
 {
     const bool checked = ui->NATO->isChecked();
     for (const qor::rules::SelectorRules* selector : qor::rules::ExpansionSelectors) {
-        QComboBox& box = *findChild<QComboBox*>(qor::ui::toQString(selector->controlName));
+        QComboBox& box = selectorBox(*this, *selector);
         qor::ui::applyEdits(box,
                             qor::rules::expansionEdits(*selector, qor::ui::entries(box), checked));
     }
@@ -202,11 +180,6 @@ void TForm1::SkillChange()
 
 void TForm1::QuitClick() { close(); }
 
-void TForm1::ConfigClick()
-{
-    if (Configure) {
-        Configure->exec();
-    }
-}
+void TForm1::ConfigClick() { Configure->exec(); }
 
 void TForm1::FormCreate() {}

@@ -13,8 +13,10 @@ namespace Ui {
 class TForm1;
 }
 
+class TConfigure;
+
 // The main window: collects the mission settings, runs the mission writer
-// and shows its progress.
+// and shows its progress. It owns the configure dialog, created hidden with it.
 class TForm1 : public QDialog {
     Q_OBJECT
 public:
@@ -23,6 +25,8 @@ public:
 
     explicit TForm1(QWidget* parent = nullptr);
     ~TForm1() override;
+
+    TConfigure& configure() { return *Configure; }
 
     void setSeedSource(SeedSource source);
     void setErrorPresenter(qor::ui::ErrorPresenter presenter);
@@ -43,7 +47,6 @@ private:
 
     // The caption and Label8 name the release.
     void showRelease();
-    void setUpFonts();
     void setUpSelectors();
     void connectHandlers();
     qor::MissionSettings settingsFromControls() const;
@@ -51,6 +54,5 @@ private:
     std::unique_ptr<Ui::TForm1> ui;
     SeedSource nextSeed;
     qor::ui::ErrorPresenter showError;
+    TConfigure* Configure = nullptr;  // a child of this window, which deletes it
 };
-
-extern TForm1* Form1;

@@ -6,8 +6,6 @@
 #include "ui_Unit2.h"
 #include "window_rules/window_rules.h"
 
-TConfigure* Configure = nullptr;
-
 TConfigure::TConfigure(QWidget* parent)
     : QDialog(parent),
       ui(std::make_unique<Ui::TConfigure>()),
@@ -19,27 +17,15 @@ TConfigure::TConfigure(QWidget* parent)
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setFixedSize(size());
-    setUpFonts();
+    qor::ui::applyFonts(*this, qor::layout::ConfigureLayout);
     connectHandlers();
-    qor::ui::makeConfigureDialogAccessible(*ui);
+    qor::ui::labelControls(*this, qor::layout::ConfigureLayout);
     qor::ui::centreOnScreen(*this);
 }
 
-TConfigure::~TConfigure()
-{
-    if (Configure == this) {
-        Configure = nullptr;
-    }
-}
+TConfigure::~TConfigure() = default;
 
 void TConfigure::setOpenDialog(qor::ui::OpenDialogRun run) { runOpenDialog = std::move(run); }
-
-void TConfigure::setUpFonts()
-{
-    setFont(qor::ui::sansFont(qor::ui::DefaultFontHeight));
-    ui->Label1->setFont(qor::ui::serifFont(qor::ui::DefaultFontHeight));
-    qor::ui::fitToText(*ui->Label1);
-}
 
 void TConfigure::connectHandlers()
 {

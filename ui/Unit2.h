@@ -25,13 +25,9 @@ private:
     void Button1Click();
     void Button2Click();
 
-    void setUpFonts();
     void connectHandlers();
 
     std::unique_ptr<Ui::TConfigure> ui;
     qor::ui::OpenDialog OpenDialog1;
     qor::ui::OpenDialogRun runOpenDialog;
 };
-
-// The one configure dialog, owned by the main window; null while there is none.
-extern TConfigure* Configure;

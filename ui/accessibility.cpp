@@ -1,10 +1,11 @@
 #include "ui/accessibility.h"
 
+#include "ui/form_style.h"
 #include "ui_Unit1.h"
-#include "ui_Unit2.h"
 
 #include <QApplication>
 #include <QColor>
+#include <QLabel>
 #include <QPalette>
 
 #include <algorithm>
@@ -77,22 +78,24 @@ void makeSelectionReadable()
 
 // A buddy without a mnemonic in its caption: the caption's text stays as it
 // is, and no shortcut key is added.
-void makeMainWindowAccessible(Ui::TForm1& form)
+void labelControls(QWidget& window, const layout::WindowLayout& layout)
 {
-    form.Label1->setBuddy(form.Player);
-    form.Label5->setBuddy(form.Map);
-    form.Label6->setBuddy(form.Weather);
-    form.Label7->setBuddy(form.Tod);
-    form.Label2->setBuddy(form.Skill);
+    for (const layout::ControlRow& row : layout.controls) {
+        const auto labelled = layout::findControl(layout.controls, row.labels);
+        auto* caption = qobject_cast<QLabel*>(&controlOf(window, row));
+        if (labelled && caption) {
+            caption->setBuddy(&controlOf(window, layout.controls[labelled->index]));
+        }
+    }
+}
+
+void makeMainWindowAccessible(QWidget& window, Ui::TForm1& form)
+{
+    labelControls(window, layout::MainWindowLayout);
     form.ProgressBar1->setAccessibleName(QStringLiteral("Progress"));
     describeSkill(form);
 }
 
 void describeSkill(Ui::TForm1& form) { form.Skill->setAccessibleDescription(form.Label3->text()); }
-
-void makeConfigureDialogAccessible(Ui::TConfigure& dialog)
-{
-    dialog.Label1->setBuddy(dialog.Edit1);
-}
 
 }  // namespace qor::ui

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "window_rules/window_layout.h"
+
 class QColor;
+class QWidget;
 
 namespace Ui {
-class TConfigure;
 class TForm1;
 }  // namespace Ui
 
@@ -20,15 +22,16 @@ double contrastRatio(const QColor& first, const QColor& second);
 // standard palette's blue is one such colour.
 void makeSelectionReadable();
 
-// Makes each control of the main window known to screen readers by its
-// caption: the captions become the buddies of their controls, which Qt
-// reports as "labelled by", and the progress bar gets a name of its own.
-void makeMainWindowAccessible(Ui::TForm1& form);
+// Makes each control that a caption labels in the layout known to screen
+// readers by it: the caption becomes the control's buddy, which Qt reports as
+// "labelled by".
+void labelControls(QWidget& window, const layout::WindowLayout& layout);
+
+// The main window's captions label their controls, and the progress bar gets
+// a name of its own.
+void makeMainWindowAccessible(QWidget& window, Ui::TForm1& form);
 
 // Gives the skill bar the skill name shown beside it as its description.
 void describeSkill(Ui::TForm1& form);
-
-// Labels the configure dialog's field by its caption.
-void makeConfigureDialogAccessible(Ui::TConfigure& dialog);
 
 }  // namespace qor::ui

@@ -1,7 +1,6 @@
 #include "ui/application.h"
 
 #include "ui/Unit1.h"
-#include "ui/Unit2.h"
 #include "ui/accessibility.h"
 #include "ui/error_display.h"
 #include "ui/selector.h"
@@ -141,21 +140,16 @@ std::unique_ptr<Application> openApplication(int& argc, char** argv)
     return application;
 }
 
-void createConfigureDialog(TForm1& owner) { Configure = new TConfigure(&owner); }
-
 int run(int argc, char** argv)
 {
     const std::unique_ptr<Application> application = openApplication(argc, argv);
     // The name, not the display name, which X11 would append to every caption.
     QApplication::setApplicationName(toQString(rules::ApplicationTitle));
     configureApplication();
-    TForm1 form;
-    Form1 = &form;
-    createConfigureDialog(form);
-    form.show();
-    const int status = application->exec();
-    Form1 = nullptr;
-    return status;
+    // The main window, and with it the configure dialog, hidden.
+    TForm1 Form1;
+    Form1.show();
+    return application->exec();
 }
 
 }  // namespace qor::ui

@@ -4,8 +4,6 @@
 
 #include <memory>
 
-class TForm1;
-
 namespace qor::ui {
 
 // The application object. Handlers catch their own errors; this catch is the
@@ -22,10 +20,6 @@ void configureApplication();
 // Starts the windowing platform, or returns nullptr after telling the user on
 // stderr that no display could be opened.
 std::unique_ptr<Application> openApplication(int& argc, char** argv);
-
-// Start-up's second window: the configure dialog Configure, hidden, owned by
-// the main window.
-void createConfigureDialog(TForm1& owner);
 
 // The whole program: start-up, event loop, exit status.
 int run(int argc, char** argv);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "window_rules/window_layout.h"
+
 #include <QFont>
 #include <QString>
 
@@ -8,12 +10,14 @@ class QWidget;
 
 namespace qor::ui {
 
-// The layout's font heights, in pixels.
-inline constexpr int DefaultFontHeight = 11;
+QFont formFont(layout::FontFace face);
 
-QFont formFont(const QString& family, int pixelHeight);
-QFont sansFont(int pixelHeight);
-QFont serifFont(int pixelHeight);
+// Gives the window the layout's sans-serif font and each control the font of
+// its row, then fits the labels sized to their text.
+void applyFonts(QWidget& window, const layout::WindowLayout& layout);
+
+// The window's control of the row's name.
+QWidget& controlOf(const QWidget& window, const layout::ControlRow& row);
 
 // Places the window at the centre of its screen's available area. A dialog
 // that has been placed is not moved over its parent when shown.

@@ -73,7 +73,7 @@ void fill(QComboBox& box, const rules::SelectorRules& selector)
     for (const std::string& entry : rules::initialEntries(selector)) {
         box.addItem(toQString(entry));
     }
-    const QString text = toQString(selector.initialText);
+    const QString text = toQString(selector.initialText());
     showText(box, text, static_cast<int>(text.size()));
 }
 

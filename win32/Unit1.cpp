@@ -7,8 +7,6 @@
 
 #include <commctrl.h>
 
-#include <array>
-#include <new>
 #include <optional>
 #include <string>
 
@@ -16,14 +14,17 @@ namespace {
 
 using qor::win32::windowText;
 
+namespace form1 = qor::layout::form1;
+
 constexpr DWORD MainWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
-constexpr int ProgressMaximum = 100;
-constexpr int SkillPageSize = 2;
 constexpr int TooltipWidth = 600;
 constexpr int IconResource = 1;
 
-constexpr std::array Selectors{&qor::rules::PlayerSelector, &qor::rules::MapSelector,
-                               &qor::rules::WeatherSelector, &qor::rules::TimeOfDaySelector};
+HWND selectorControl(const qor::win32::DialogWindow& window,
+                     const qor::rules::SelectorRules& selector)
+{
+    return window.control(selector.control);
+}
 
 qor::rules::CheckState checkState(HWND box)
 {
@@ -72,7 +73,7 @@ private:
 }  // namespace
 
 TForm1::TForm1()
-    : window(qor::win32::mainWindowLayout(), MainWindowStyle, nullptr),
+    : window(qor::layout::MainWindowLayout, MainWindowStyle, nullptr),
       nextSeed(qor::clockSeed),
       presentError([this](const wchar_t* text) { qor::win32::showErrorBox(handle(), text); })
 {
@@ -92,7 +93,7 @@ TForm1::~TForm1() = default;
 void TForm1::show(int showCommand)
 {
     ::ShowWindow(handle(), showCommand);
-    ::SetFocus(control("NATO"));
+    ::SetFocus(control(form1::NATO));
 }
 
 void TForm1::setSeedSource(SeedSource source) { nextSeed = std::move(source); }
@@ -104,27 +105,26 @@ void TForm1::setErrorPresenter(qor::win32::ErrorPresenter presenter)
 
 void TForm1::setUpSelectors()
 {
-    for (const qor::rules::SelectorRules* selector : Selectors) {
-        qor::win32::fillSelector(control(selector->controlName), *selector);
+    for (const qor::rules::SelectorRules* selector : qor::rules::Selectors) {
+        qor::win32::fillSelector(selectorControl(window, *selector), *selector);
     }
-    ::SendMessageW(control("Mtype1"), BM_SETCHECK, BST_CHECKED, 0);
 }
 
 void TForm1::setUpSkill()
 {
-    HWND skill = control("Skill");
+    HWND skill = control(form1::Skill);
     ::SendMessageW(skill, TBM_SETRANGE, FALSE, MAKELPARAM(qor::MinSkill, qor::MaxSkill));
-    ::SendMessageW(skill, TBM_SETTICFREQ, 1, 0);
-    ::SendMessageW(skill, TBM_SETLINESIZE, 0, 1);
-    ::SendMessageW(skill, TBM_SETPAGESIZE, 0, SkillPageSize);
+    ::SendMessageW(skill, TBM_SETTICFREQ, qor::rules::SkillTickInterval, 0);
+    ::SendMessageW(skill, TBM_SETLINESIZE, 0, qor::rules::SkillLineStep);
+    ::SendMessageW(skill, TBM_SETPAGESIZE, 0, qor::rules::SkillPageStep);
     ::SendMessageW(skill, TBM_SETPOS, TRUE, qor::MinSkill);
     SkillChange();
 }
 
 void TForm1::setUpProgress()
 {
-    HWND progress = control("ProgressBar1");
-    ::SendMessageW(progress, PBM_SETRANGE32, 0, ProgressMaximum);
+    HWND progress = control(form1::ProgressBar1);
+    ::SendMessageW(progress, PBM_SETRANGE32, 0, qor::rules::ProgressMaximum);
     ::SendMessageW(progress, PBM_SETPOS, 0, 0);
     tooltip =
         ::CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
@@ -157,7 +157,7 @@ bool TForm1::onMessage(UINT message, WPARAM wParam, LPARAM lParam)
         case WM_COMMAND:
             return onCommand(LOWORD(wParam), HIWORD(wParam));
         case WM_HSCROLL:
-            if (reinterpret_cast<HWND>(lParam) != control("Skill")) return false;
+            if (reinterpret_cast<HWND>(lParam) != control(form1::Skill)) return false;
             run(&TForm1::SkillChange);
             return true;
         case WM_CLOSE:
@@ -169,7 +169,7 @@ bool TForm1::onMessage(UINT message, WPARAM wParam, LPARAM lParam)
         case WM_DPICHANGED:
             setIcon(HIWORD(wParam));
             ::SendMessageW(tooltip, TTM_SETMAXTIPWIDTH, 0,
-                           ::MulDiv(TooltipWidth, HIWORD(wParam), qor::win32::DesignDpi));
+                           ::MulDiv(TooltipWidth, HIWORD(wParam), qor::layout::DesignDpi));
             return false;
         default:
             return false;
@@ -181,73 +181,36 @@ bool TForm1::onCommand(int id, int code)
     // Escape: the window stays, and no control has IDCANCEL's id.
     if (id == IDCANCEL) return true;
     if (code == BN_CLICKED) {
-        if (id == controlId("Generate")) run(&TForm1::GenerateClick);
-        if (id == controlId("NATO")) run(&TForm1::NATOClick);
-        if (id == controlId("Quit")) run(&TForm1::QuitClick);
-        if (id == controlId("Config")) run(&TForm1::ConfigClick);
+        using qor::win32::DialogWindow;
+        if (id == DialogWindow::controlId(form1::Generate)) run(&TForm1::GenerateClick);
+        if (id == DialogWindow::controlId(form1::NATO)) run(&TForm1::NATOClick);
+        if (id == DialogWindow::controlId(form1::Quit)) run(&TForm1::QuitClick);
+        if (id == DialogWindow::controlId(form1::Config)) run(&TForm1::ConfigClick);
         return true;
     }
-    if (code == CBN_DROPDOWN) {
-        textBeforeDrop = windowText(::GetDlgItem(handle(), id));
-        dropCancelled = false;
-        return true;
-    }
-    if (code == CBN_SELENDCANCEL) {
-        dropCancelled = true;
-        return true;
-    }
-    // Closing the list without a choice keeps what was typed.
-    if (code == CBN_CLOSEUP) {
-        HWND selector = ::GetDlgItem(handle(), id);
-        if (dropCancelled && windowText(selector) != textBeforeDrop) {
-            ::SetWindowTextW(selector, textBeforeDrop.c_str());
+    for (const qor::rules::SelectorRules* selector : qor::rules::Selectors) {
+        if (id == qor::win32::DialogWindow::controlId(selector->control)) {
+            return dropDown.onNotification(selectorControl(window, *selector), code);
         }
-        qor::win32::selectShownEntry(selector);
-        return true;
-    }
-    if (code == CBN_EDITCHANGE) {
-        for (const qor::rules::SelectorRules* selector : Selectors) {
-            if (id == controlId(selector->controlName)) {
-                qor::win32::selectShownEntry(control(selector->controlName));
-            }
-        }
-        return true;
     }
     return false;
 }
 
 void TForm1::run(void (TForm1::*handler)())
 {
-    try {
-        (this->*handler)();
-    } catch (const std::bad_alloc&) {
-        presentError(qor::win32::OutOfMemoryText.data());
-    } catch (const std::exception& error) {
-        showError(error.what());
-    } catch (...) {
-        showError(qor::rules::UnexpectedErrorMessage);
-    }
-}
-
-void TForm1::showError(std::string_view message)
-{
-    try {
-        presentError(qor::win32::errorBoxText(message).c_str());
-    } catch (const std::bad_alloc&) {
-        presentError(qor::win32::OutOfMemoryText.data());
-    }
+    qor::win32::runHandler([this, handler] { (this->*handler)(); }, presentError);
 }
 
 qor::MissionSettings TForm1::settingsFromControls() const
 {
     using qor::win32::toAnsi;
     qor::rules::ControlState state;
-    state.playerText = toAnsi(windowText(control("Player")));
-    state.mapText = toAnsi(windowText(control("Map")));
-    state.weatherText = toAnsi(windowText(control("Weather")));
+    state.playerText = toAnsi(windowText(control(form1::Player)));
+    state.mapText = toAnsi(windowText(control(form1::Map)));
+    state.weatherText = toAnsi(windowText(control(form1::Weather)));
     state.skillPosition = skillPosition();
-    state.guns = checkState(control("Guns"));
-    state.wingman = checkState(control("Wingman"));
+    state.guns = checkState(control(form1::Guns));
+    state.wingman = checkState(control(form1::Wingman));
     return qor::rules::settingsFrom(state);
 }
 
@@ -256,7 +219,7 @@ void TForm1::setProgressTooltip(const std::wstring& text)
     TTTOOLINFOW tool{};
     tool.cbSize = sizeof(tool);
     tool.hwnd = handle();
-    tool.uId = reinterpret_cast<UINT_PTR>(control("ProgressBar1"));
+    tool.uId = reinterpret_cast<UINT_PTR>(control(form1::ProgressBar1));
     tool.lpszText = const_cast<wchar_t*>(text.c_str());
     ::SendMessageW(tooltip, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
 }
@@ -264,7 +227,7 @@ void TForm1::setProgressTooltip(const std::wstring& text)
 void TForm1::GenerateClick()
 {
     const qor::MissionSettings settings = settingsFromControls();
-    HWND progress = control("ProgressBar1");
+    HWND progress = control(form1::ProgressBar1);
     WaitCursor waitCursor;
     const std::uint32_t seed = qor::generate(
         settings, nextSeed(),
@@ -279,9 +242,9 @@ void TForm1::GenerateClick()
 
 void TForm1::NATOClick()
 {
-    const bool checked = checkState(control("NATO")) == qor::rules::CheckState::Checked;
+    const bool checked = checkState(control(form1::NATO)) == qor::rules::CheckState::Checked;
     for (const qor::rules::SelectorRules* selector : qor::rules::ExpansionSelectors) {
-        HWND box = control(selector->controlName);
+        HWND box = selectorControl(window, *selector);
         qor::win32::applyEdits(
             box, qor::rules::expansionEdits(*selector, qor::win32::selectorEntries(box), checked));
     }
@@ -291,13 +254,13 @@ void TForm1::SkillChange()
 {
     const std::optional<std::string_view> caption = qor::rules::skillCaption(skillPosition());
     if (!caption) return;
-    ::SetWindowTextW(control("Label3"), qor::win32::widen(*caption).c_str());
-    window.fitLabelToText("Label3");
+    ::SetWindowTextW(control(form1::Label3), qor::win32::widen(*caption).c_str());
+    window.fitLabelToText(form1::Label3);
 }
 
 int TForm1::skillPosition() const
 {
-    return static_cast<int>(::SendMessageW(control("Skill"), TBM_GETPOS, 0, 0));
+    return static_cast<int>(::SendMessageW(control(form1::Skill), TBM_GETPOS, 0, 0));
 }
 
 void TForm1::QuitClick() { ::DestroyWindow(handle()); }

@@ -5,6 +5,7 @@
 #include "mission/mission_writer.h"
 #include "win32/dialog_window.h"
 #include "win32/error_box.h"
+#include "win32/selector.h"
 
 #include <windows.h>
 
@@ -12,7 +13,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <string_view>
 
 class TConfigure;
 
@@ -28,8 +28,7 @@ public:
 
     void show(int showCommand);
     HWND handle() const { return window.handle(); }
-    HWND control(std::string_view name) const { return window.control(name); }
-    int controlId(std::string_view name) const { return window.controlId(name); }
+    HWND control(qor::layout::ControlIndex name) const { return window.control(name); }
     UINT dpi() const { return window.dpi(); }
     HWND progressTooltip() const { return tooltip; }
     TConfigure& configure() { return *Configure; }
@@ -44,13 +43,13 @@ public:
     void SkillChange();
     void QuitClick();
     void ConfigClick();
-    void FormCreate();
 
 private:
+    // Once the window and its dialog are made; there is nothing to do then.
+    void FormCreate();
     bool onMessage(UINT message, WPARAM wParam, LPARAM lParam);
     bool onCommand(int id, int code);
     void run(void (TForm1::*handler)());
-    void showError(std::string_view message);
     void setUpSelectors();
     void setUpSkill();
     void setUpProgress();
@@ -61,8 +60,7 @@ private:
 
     qor::win32::DialogWindow window;
     HWND tooltip = nullptr;
-    std::wstring textBeforeDrop;
-    bool dropCancelled = false;
+    qor::win32::DropDownMemory dropDown;
     SeedSource nextSeed;
     qor::win32::ErrorPresenter presentError;
     std::unique_ptr<TConfigure> Configure;

@@ -9,6 +9,9 @@
 
 namespace {
 
+namespace configure = qor::layout::configure;
+using qor::win32::DialogWindow;
+
 constexpr DWORD ConfigureStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
 constexpr std::size_t FileNameRoom = 32768;
 
@@ -44,7 +47,7 @@ bool runLauncherDialog(HWND owner, std::wstring& fileName)
 }
 
 TConfigure::TConfigure(HWND owner)
-    : window(qor::win32::configureLayout(), ConfigureStyle, owner),
+    : window(qor::layout::ConfigureLayout, ConfigureStyle, owner),
       openFile(runLauncherDialog),
       fileName(qor::win32::widen(qor::rules::LauncherFileName))
 {
@@ -58,7 +61,7 @@ void TConfigure::ShowModal()
     if (owner) ::EnableWindow(owner, FALSE);
     window.centreOnMonitor();
     ::ShowWindow(handle(), SW_SHOW);
-    ::SetFocus(control("Edit1"));
+    ::SetFocus(control(configure::Edit1));
     showing = true;
     MSG message;
     while (showing) {
@@ -84,8 +87,8 @@ bool TConfigure::onMessage(UINT message, WPARAM wParam)
     }
     if (message != WM_COMMAND || HIWORD(wParam) != BN_CLICKED) return false;
     const int id = LOWORD(wParam);
-    if (id == IDCANCEL || id == window.controlId("Button2")) Button2Click();
-    if (id == window.controlId("Button1")) Button1Click();
+    if (id == IDCANCEL || id == DialogWindow::controlId(configure::Button2)) Button2Click();
+    if (id == DialogWindow::controlId(configure::Button1)) Button1Click();
     return true;
 }
 
@@ -93,7 +96,7 @@ void TConfigure::Button1Click()
 {
     openFile(handle(), fileName);
     const std::wstring directory(qor::rules::directoryPart(std::wstring_view(fileName)));
-    ::SetWindowTextW(control("Edit1"), directory.c_str());
+    ::SetWindowTextW(control(configure::Edit1), directory.c_str());
 }
 
 void TConfigure::Button2Click() { endModal(); }

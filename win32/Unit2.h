@@ -10,7 +10,6 @@
 
 #include <functional>
 #include <string>
-#include <string_view>
 
 class TConfigure {
 public:
@@ -26,7 +25,7 @@ public:
     bool isShowing() const { return showing; }
 
     HWND handle() const { return window.handle(); }
-    HWND control(std::string_view name) const { return window.control(name); }
+    HWND control(qor::layout::ControlIndex name) const { return window.control(name); }
 
     void setOpenFileRunner(OpenFileRunner runner) { openFile = std::move(runner); }
 

@@ -15,7 +15,7 @@ int runApplication(int showCommand)
         form.show(showCommand);
         return runMessageLoop();
     } catch (const std::exception& error) {
-        showErrorBox(nullptr, errorBoxText(error.what()).c_str());
+        presentError(error, [](const wchar_t* text) { showErrorBox(nullptr, text); });
         return 1;
     }
 }

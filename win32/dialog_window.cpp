@@ -48,32 +48,41 @@ struct ControlClass {
     DWORD extendedStyle = 0;
 };
 
-ControlClass controlClass(ControlKind kind)
+using qor::layout::ControlRow;
+using qor::layout::Kind;
+
+DWORD buttonStyle(const ControlRow& row)
 {
-    switch (kind) {
-        case ControlKind::Bevel:
+    switch (row.kind) {
+        case Kind::CheckBox:
+            return row.has(qor::layout::ThreeState) ? BS_AUTO3STATE : BS_AUTOCHECKBOX;
+        case Kind::RadioButton:
+            return BS_AUTORADIOBUTTON;
+        default:
+            return row.has(qor::layout::DefaultButton) ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
+    }
+}
+
+ControlClass controlClass(const ControlRow& row)
+{
+    switch (row.kind) {
+        case Kind::Bevel:
             return {PanelClassName, 0};
-        case ControlKind::Panel:
+        case Kind::Panel:
             return {PanelClassName, 0, WS_EX_CONTROLPARENT};
-        case ControlKind::Label:
+        case Kind::Label:
             return {WC_STATICW, SS_LEFTNOWORDWRAP | SS_NOPREFIX};
-        case ControlKind::Selector:
+        case Kind::Selector:
             return {WC_COMBOBOXW, CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_VSCROLL | WS_TABSTOP};
-        case ControlKind::TrackBar:
+        case Kind::TrackBar:
             return {TRACKBAR_CLASSW, TBS_HORZ | TBS_AUTOTICKS | TBS_BOTTOM | WS_TABSTOP};
-        case ControlKind::CheckBox:
-            return {WC_BUTTONW, BS_AUTOCHECKBOX | WS_TABSTOP};
-        case ControlKind::ThreeStateCheckBox:
-            return {WC_BUTTONW, BS_AUTO3STATE | WS_TABSTOP};
-        case ControlKind::RadioButton:
-            return {WC_BUTTONW, BS_AUTORADIOBUTTON | WS_TABSTOP};
-        case ControlKind::Button:
-            return {WC_BUTTONW, BS_PUSHBUTTON | WS_TABSTOP};
-        case ControlKind::DefaultButton:
-            return {WC_BUTTONW, BS_DEFPUSHBUTTON | WS_TABSTOP};
-        case ControlKind::ProgressBar:
+        case Kind::CheckBox:
+        case Kind::RadioButton:
+        case Kind::Button:
+            return {WC_BUTTONW, buttonStyle(row) | WS_TABSTOP};
+        case Kind::ProgressBar:
             return {PROGRESS_CLASSW, 0};
-        case ControlKind::Edit:
+        case Kind::EditField:
             return {WC_EDITW, ES_AUTOHSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE};
     }
     throw std::logic_error("unknown control kind");
@@ -81,38 +90,18 @@ ControlClass controlClass(ControlKind kind)
 
 // Each control starts a group of its own, but radio buttons in a row form one,
 // so that the arrows move between them.
-bool startsGroup(std::span<const ControlLayout> controls, std::size_t index)
+bool startsGroup(std::span<const ControlRow> controls, std::size_t index)
 {
-    return index == 0 || controls[index].kind != ControlKind::RadioButton ||
-           controls[index - 1].kind != ControlKind::RadioButton;
+    return index == 0 || controls[index].kind != Kind::RadioButton ||
+           controls[index - 1].kind != Kind::RadioButton;
 }
 
-struct FontFace {
-    const wchar_t* face;
-    int height;
-};
-
-FontFace fontFace(FontRole role)
+// The captions in a font of their own: black on the standard colours, and the
+// system's text colour on any other, so that a dark or high-contrast scheme
+// keeps them readable.
+bool isCaptionInOwnFont(const ControlRow& control)
 {
-    switch (role) {
-        case FontRole::Sans:
-            return {L"MS Sans Serif", DefaultFontHeight};
-        case FontRole::Serif:
-            return {L"MS Serif", DefaultFontHeight};
-        case FontRole::Version:
-            return {L"MS Sans Serif", 19};
-        case FontRole::Credit:
-            return {L"MS Sans Serif", 13};
-    }
-    throw std::logic_error("unknown font role");
-}
-
-// The serif captions: black on the standard colours, and the system's text
-// colour on any other, so that a dark or high-contrast scheme keeps them
-// readable.
-bool isSerifCaption(const ControlLayout& control)
-{
-    return control.kind == ControlKind::Label && control.font != FontRole::Sans;
+    return control.kind == Kind::Label && control.font != qor::layout::FontRole::Sans;
 }
 
 SIZE textExtent(HWND window, HFONT font)
@@ -166,7 +155,8 @@ void initialiseControls()
     ::RegisterClassExW(&panel);
 }
 
-DialogWindow::DialogWindow(const WindowLayout& layout, DWORD style, HWND owner) : layout_(layout)
+DialogWindow::DialogWindow(const qor::layout::WindowLayout& layout, DWORD style, HWND owner)
+    : layout_(layout)
 {
     // An empty dialog template: no menu, the dialog class, no title, no controls.
     alignas(4) std::array<WORD, 12> dialogTemplate{LOWORD(style), HIWORD(style)};
@@ -221,52 +211,53 @@ void DialogWindow::createControls()
 {
     const auto controls = layout_.controls;
     for (std::size_t index = 0; index < controls.size(); ++index) {
-        const ControlLayout& control = controls[index];
-        const ControlClass kind = controlClass(control.kind);
-        DWORD style = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | kind.style;
+        const ControlRow& control = controls[index];
+        const ControlClass kind = controlClass(control);
+        DWORD style = WS_CHILD | WS_CLIPSIBLINGS | kind.style;
+        if (!control.has(qor::layout::Hidden)) style |= WS_VISIBLE;
         if (startsGroup(controls, index)) style |= WS_GROUP;
-        if (!control.enabled) style |= WS_DISABLED;
-        HWND parent = control.parent.empty() ? window_ : controls_[indexOf(control.parent)];
+        if (!control.enabled()) style |= WS_DISABLED;
+        const auto panel = qor::layout::findControl(controls, control.parent);
+        HWND parent = panel ? controls_.at(panel->index) : window_;
         HWND created = ::CreateWindowExW(
             kind.extendedStyle, kind.name, widen(control.text).c_str(), style, 0, 0, 0, 0, parent,
             reinterpret_cast<HMENU>(INT_PTR{FirstControlId + int(index)}), nullptr, nullptr);
         if (!created) throw std::runtime_error("Cannot create the window's controls");
         controls_.push_back(created);
-        if (control.kind == ControlKind::DefaultButton) {
+        if (control.has(qor::layout::DefaultButton)) {
             ::SendMessageW(window_, DM_SETDEFID, FirstControlId + index, 0);
         }
+        if (control.has(qor::layout::Checked)) ::SendMessageW(created, BM_SETCHECK, BST_CHECKED, 0);
     }
 }
 
 void DialogWindow::applyLayout(UINT dpi)
 {
     dpi_ = dpi;
-    const std::array<HFONT, 4> previous = fonts_;
-    for (const FontRole role :
-         {FontRole::Sans, FontRole::Serif, FontRole::Version, FontRole::Credit}) {
-        const FontFace face = fontFace(role);
+    const auto previous = fonts_;
+    for (const qor::layout::FontRole role : qor::layout::FontRoles) {
+        const qor::layout::FontFace face = qor::layout::fontFace(role);
         fonts_[std::size_t(role)] =
             ::CreateFontW(-scaled(face.height), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
                           DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                          DEFAULT_PITCH | FF_DONTCARE, face.face);
+                          DEFAULT_PITCH | FF_DONTCARE, widen(face.family).c_str());
     }
     for (std::size_t index = 0; index < controls_.size(); ++index) {
-        const ControlLayout& control = layout_.controls[index];
+        const ControlRow& control = layout_.controls[index];
         HWND window = controls_[index];
-        HFONT font = fonts_[std::size_t(control.font)];
+        HFONT font = fontOf(control);
         ::SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-        int width = scaled(control.width);
-        int height = scaled(control.height);
-        if (control.kind == ControlKind::Label) {
+        int width = scaled(control.place.width);
+        int height = scaled(control.place.height);
+        if (control.has(qor::layout::SizedToText)) {
             const SIZE extent = textExtent(window, font);
             width = extent.cx;
             height = extent.cy;
         }
-        if (control.kind == ControlKind::Selector) height += scaled(SelectorListHeight);
-        ::SetWindowPos(window, nullptr, scaled(control.left), scaled(control.top), width, height,
-                       SWP_NOZORDER | SWP_NOACTIVATE);
-        if (control.kind == ControlKind::Selector)
-            fitSelectorHeight(window, scaled(control.height));
+        if (control.kind == Kind::Selector) height += scaled(SelectorListHeight);
+        ::SetWindowPos(window, nullptr, scaled(control.place.left), scaled(control.place.top),
+                       width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+        if (control.kind == Kind::Selector) fitSelectorHeight(window, scaled(control.place.height));
     }
     for (HFONT font : previous) ::DeleteObject(font);
     resizeWindow(nullptr);
@@ -308,38 +299,32 @@ void DialogWindow::centreOnMonitor()
     ::SetWindowPos(window_, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-void DialogWindow::fitLabelToText(std::string_view name)
+void DialogWindow::fitLabelToText(qor::layout::ControlIndex control)
 {
-    const std::size_t index = indexOf(name);
-    HWND label = controls_[index];
-    const SIZE extent = textExtent(label, fonts_[std::size_t(layout_.controls[index].font)]);
+    HWND label = controls_.at(control.index);
+    const SIZE extent = textExtent(label, fontOf(layout_.controls[control.index]));
     ::SetWindowPos(label, nullptr, 0, 0, extent.cx, extent.cy,
                    SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     ::InvalidateRect(label, nullptr, TRUE);
 }
 
-int DialogWindow::scaled(int pixels) const { return ::MulDiv(pixels, int(dpi_), DesignDpi); }
-
-std::size_t DialogWindow::indexOf(std::string_view name) const
+int DialogWindow::scaled(int pixels) const
 {
-    const auto controls = layout_.controls;
-    const auto found = std::find_if(controls.begin(), controls.end(),
-                                    [name](const ControlLayout& row) { return row.name == name; });
-    if (found == controls.end()) throw std::out_of_range("no control " + std::string(name));
-    return std::size_t(found - controls.begin());
+    return ::MulDiv(pixels, int(dpi_), qor::layout::DesignDpi);
 }
 
-HWND DialogWindow::control(std::string_view name) const { return controls_.at(indexOf(name)); }
+HFONT DialogWindow::fontOf(const ControlRow& row) const { return fonts_[std::size_t(row.font)]; }
 
-int DialogWindow::controlId(std::string_view name) const
+int DialogWindow::controlId(qor::layout::ControlIndex control)
 {
-    return FirstControlId + int(indexOf(name));
+    return FirstControlId + int(control.index);
 }
 
 INT_PTR DialogWindow::colourCaption(HWND control, HDC dc) const
 {
     const auto found = std::find(controls_.begin(), controls_.end(), control);
-    if (found == controls_.end() || !isSerifCaption(layout_.controls[found - controls_.begin()])) {
+    if (found == controls_.end() ||
+        !isCaptionInOwnFont(layout_.controls[found - controls_.begin()])) {
         return FALSE;
     }
     ::SetTextColor(dc, ::GetSysColor(COLOR_BTNTEXT));

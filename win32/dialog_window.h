@@ -3,16 +3,15 @@
 // A window of the dialog class, so that the system's dialog manager gives it
 // the keyboard of a dialog: Tab and the arrows move the focus, Enter presses
 // the default button (or the button that has the focus), Escape sends IDCANCEL.
-// Its controls come from a layout table and are placed, sized and given their
-// fonts for the window's DPI, again whenever the DPI changes.
+// Its controls come from the window's rows and are placed, sized and given
+// their fonts for the window's DPI, again whenever the DPI changes.
 
-#include "win32/layout.h"
+#include "window_rules/window_layout.h"
 
 #include <windows.h>
 
 #include <array>
 #include <functional>
-#include <string_view>
 #include <vector>
 
 namespace qor::win32 {
@@ -26,7 +25,7 @@ using MessageHandler = std::function<bool(UINT message, WPARAM wParam, LPARAM lP
 class DialogWindow {
 public:
     // owner: the window this one stays above, or nullptr. The window starts hidden.
-    DialogWindow(const WindowLayout& layout, DWORD style, HWND owner);
+    DialogWindow(const qor::layout::WindowLayout& layout, DWORD style, HWND owner);
     DialogWindow(const DialogWindow&) = delete;
     DialogWindow& operator=(const DialogWindow&) = delete;
     ~DialogWindow();
@@ -34,13 +33,12 @@ public:
     void setHandler(MessageHandler handler) { handler_ = std::move(handler); }
 
     HWND handle() const { return window_; }
-    // The control of that name in the layout; throws std::out_of_range when there is none.
-    HWND control(std::string_view name) const;
-    int controlId(std::string_view name) const;
+    HWND control(qor::layout::ControlIndex control) const { return controls_.at(control.index); }
+    static int controlId(qor::layout::ControlIndex control);
     UINT dpi() const { return dpi_; }
     int scaled(int pixels) const;
 
-    void fitLabelToText(std::string_view name);
+    void fitLabelToText(qor::layout::ControlIndex label);
     void centreOnMonitor();
 
 private:
@@ -49,14 +47,15 @@ private:
     void createControls();
     void applyLayout(UINT dpi);
     void resizeWindow(const RECT* suggested);
-    std::size_t indexOf(std::string_view name) const;
     INT_PTR colourCaption(HWND control, HDC dc) const;
 
-    const WindowLayout& layout_;
+    HFONT fontOf(const qor::layout::ControlRow& row) const;
+
+    const qor::layout::WindowLayout& layout_;
     HWND window_ = nullptr;
     std::vector<HWND> controls_;
-    std::array<HFONT, 4> fonts_{};
-    UINT dpi_ = DesignDpi;
+    std::array<HFONT, qor::layout::FontRoles.size()> fonts_{};
+    UINT dpi_ = qor::layout::DesignDpi;
     MessageHandler handler_;
 };
 

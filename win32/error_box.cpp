@@ -3,6 +3,8 @@
 #include "win32/ansi_text.h"
 #include "window_rules/window_rules.h"
 
+#include <new>
+
 namespace qor::win32 {
 
 namespace {
@@ -20,6 +22,24 @@ void showErrorBox(HWND owner, const wchar_t* text)
 std::wstring errorBoxText(std::string_view message)
 {
     return widen(qor::rules::errorText(message));
+}
+
+void presentMessage(std::string_view message, const ErrorPresenter& present)
+{
+    if (message == qor::rules::OutOfMemoryMessage) {
+        present(OutOfMemoryText.data());
+        return;
+    }
+    try {
+        present(errorBoxText(message).c_str());
+    } catch (const std::bad_alloc&) {
+        present(OutOfMemoryText.data());
+    }
+}
+
+void presentError(const std::exception& error, const ErrorPresenter& present)
+{
+    presentMessage(qor::rules::errorMessage(error), present);
 }
 
 }  // namespace qor::win32

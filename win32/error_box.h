@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstddef>
+#include <exception>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -31,5 +32,25 @@ void showErrorBox(HWND owner, const wchar_t* text);
 
 // The text of an error's message as the box shows it: the message and a full stop.
 std::wstring errorBoxText(std::string_view message);
+
+// Shows the message as the box shows it; OutOfMemoryText when memory runs out,
+// also while the text is made.
+void presentMessage(std::string_view message, const ErrorPresenter& present);
+
+// Shows what the user is told of the error.
+void presentError(const std::exception& error, const ErrorPresenter& present);
+
+// Runs a handler and shows any error that reaches its end.
+template <typename Handler>
+void runHandler(Handler&& handler, const ErrorPresenter& present)
+{
+    try {
+        handler();
+    } catch (const std::exception& error) {
+        presentError(error, present);
+    } catch (...) {
+        presentMessage(rules::UnexpectedErrorMessage, present);
+    }
+}
 
 }  // namespace qor::win32

@@ -44,7 +44,7 @@ void fillSelector(HWND selector, const qor::rules::SelectorRules& rules)
     for (std::size_t index = 0; index < entries.size(); ++index) {
         insertEntry(selector, index, entries[index]);
     }
-    ::SetWindowTextW(selector, widen(rules.initialText).c_str());
+    ::SetWindowTextW(selector, widen(rules.initialText()).c_str());
     selectShownEntry(selector);
 }
 
@@ -71,6 +71,30 @@ void selectShownEntry(HWND selector)
         qor::rules::entryShowing(selectorEntries(selector), qor::wideToUtf8(windowText(selector)));
     // The list itself, not CB_SETCURSEL, which would rewrite the text and its selection.
     ::SendMessageW(parts.hwndList, LB_SETCURSEL, index ? WPARAM(*index) : WPARAM(-1), 0);
+}
+
+bool DropDownMemory::onNotification(HWND selector, int code)
+{
+    switch (code) {
+        case CBN_DROPDOWN:
+            textBeforeDrop = windowText(selector);
+            cancelled = false;
+            return true;
+        case CBN_SELENDCANCEL:
+            cancelled = true;
+            return true;
+        case CBN_CLOSEUP:
+            if (cancelled && windowText(selector) != textBeforeDrop) {
+                ::SetWindowTextW(selector, textBeforeDrop.c_str());
+            }
+            selectShownEntry(selector);
+            return true;
+        case CBN_EDITCHANGE:
+            selectShownEntry(selector);
+            return true;
+        default:
+            return false;
+    }
 }
 
 }  // namespace qor::win32

@@ -26,4 +26,17 @@ void applyEdits(HWND selector, std::span<const qor::rules::ListEdit> edits);
 // arrow keys move on from it; the text and its caret stay as they are.
 void selectShownEntry(HWND selector);
 
+// What a window's selectors need of their notifications: closing the list
+// without a choice keeps what was typed, and the entry equal to the shown text
+// stays the current one while the user types.
+class DropDownMemory {
+public:
+    // Handles a selector's notification code; false when it is none of theirs.
+    bool onNotification(HWND selector, int code);
+
+private:
+    std::wstring textBeforeDrop;
+    bool cancelled = false;
+};
+
 }  // namespace qor::win32

@@ -9,12 +9,13 @@
 
 namespace qor::rules {
 
-const SelectorRules PlayerSelector{"Player", PlayerBaseList, PlayerExpansionEntries,
-                                   InitialPlayerText, true};
-const SelectorRules MapSelector{"Map", TheatreBaseList, TheatreExpansionEntries, InitialTheatreText,
-                                true};
-const SelectorRules WeatherSelector{"Weather", WeatherList, {}, InitialWeatherText, true};
-const SelectorRules TimeOfDaySelector{"Tod", TimeOfDayList, {}, InitialTimeOfDayText, false};
+const SelectorRules PlayerSelector{layout::form1::Player, PlayerBaseList, PlayerExpansionEntries};
+const SelectorRules MapSelector{layout::form1::Map, TheatreBaseList, TheatreExpansionEntries};
+const SelectorRules WeatherSelector{layout::form1::Weather, WeatherList, {}};
+const SelectorRules TimeOfDaySelector{layout::form1::Tod, TimeOfDayList, {}};
+
+const std::array<const SelectorRules*, 4> Selectors{&PlayerSelector, &MapSelector, &WeatherSelector,
+                                                    &TimeOfDaySelector};
 
 const std::array<const SelectorRules*, 2> ExpansionSelectors{&MapSelector, &PlayerSelector};
 
@@ -44,7 +45,7 @@ EntryList initialEntries(const SelectorRules& selector)
 {
     EntryList list;
     for (const std::string_view entry : selector.baseEntries) {
-        const std::size_t at = selector.sorted ? sortedInsertIndex(list, entry) : list.size();
+        const std::size_t at = selector.sorted() ? sortedInsertIndex(list, entry) : list.size();
         list.insert(list.begin() + static_cast<std::ptrdiff_t>(at), std::string(entry));
     }
     return list;
@@ -74,7 +75,7 @@ std::vector<ListEdit> expansionEdits(const SelectorRules& selector,
     for (const std::string_view entry : selector.expansionEntries) {
         if (checked == isListed(list, entry)) continue;
         if (checked) {
-            const std::size_t at = selector.sorted ? sortedInsertIndex(list, entry) : list.size();
+            const std::size_t at = selector.sorted() ? sortedInsertIndex(list, entry) : list.size();
             edits.push_back({ListEdit::Kind::Insert, at, std::string(entry)});
         } else {
             edits.push_back({ListEdit::Kind::Remove, indexOf(list, entry), std::string(entry)});

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "mission/mission_writer.h"
+#include "window_rules/window_layout.h"
 
 #include <array>
 #include <cstddef>
@@ -18,25 +19,36 @@
 namespace qor::rules {
 
 // The title of the application: the caption of every error box.
-inline constexpr std::string_view ApplicationTitle = "QOR Random Mission Generator";
+using layout::ApplicationTitle;
 
 // --- Selectors -------------------------------------------------------------
 
 // A selector's list as its texts, in displayed order.
 using EntryList = std::vector<std::string>;
 
+// A selector of the main window; its row gives its initial text and whether
+// its entries take their collation place or are listed in order.
 struct SelectorRules {
-    std::string_view controlName;  // "Player", "Map", "Weather" or "Tod"
+    layout::ControlIndex control;
     std::span<const std::string_view> baseEntries;
     std::span<const std::string_view> expansionEntries;  // added while NATO is checked
-    std::string_view initialText;
-    bool sorted;  // entries take their collation place; otherwise listed in order
+
+    constexpr const layout::ControlRow& row() const
+    {
+        return layout::MainWindowControls[control.index];
+    }
+    constexpr std::string_view controlName() const { return row().name; }
+    constexpr std::string_view initialText() const { return row().text; }
+    constexpr bool sorted() const { return row().has(layout::Sorted); }
 };
 
 extern const SelectorRules PlayerSelector;
 extern const SelectorRules MapSelector;
 extern const SelectorRules WeatherSelector;
 extern const SelectorRules TimeOfDaySelector;
+
+// Every selector, in the order the window fills them.
+extern const std::array<const SelectorRules*, 4> Selectors;
 
 // The list a selector starts with, in displayed order.
 EntryList initialEntries(const SelectorRules& selector);
@@ -76,7 +88,16 @@ void applyEdits(EntryList& list, std::span<const ListEdit> edits);
 
 inline constexpr std::string_view InsertFailedMessage = "Unable to insert a line";
 
-// --- Skill caption ---------------------------------------------------------
+// --- Skill bar and progress ------------------------------------------------
+
+// The skill bar runs from MinSkill to MaxSkill with a tick at each position.
+// The Qt window has these in its form file, which its tests hold to them.
+inline constexpr int SkillLineStep = 1;  // an arrow key
+inline constexpr int SkillPageStep = 2;  // Page Up or Down
+inline constexpr int SkillTickInterval = 1;
+
+// The progress bar's range is 0 to this; the writer reports percents.
+inline constexpr int ProgressMaximum = 100;
 
 // The caption for a track bar position; nullopt outside the skill range,
 // where the caption stays as it was.

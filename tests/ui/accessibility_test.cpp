@@ -34,10 +34,7 @@ struct LabelledCase {
     const char* caption;
 };
 
-class AccessibilityTest : public WindowTest {
-protected:
-    AccessibilityTest() { createConfigureDialog(form); }
-};
+using AccessibilityTest = WindowTest;
 
 // The caption stays as it reads: no mnemonic marks a shortcut in it.
 TEST_F(AccessibilityTest, EachSelectorAndTheSkillBarIsLabelledByItsCaption)
@@ -56,8 +53,8 @@ TEST_F(AccessibilityTest, EachSelectorAndTheSkillBarIsLabelledByItsCaption)
 
 TEST_F(AccessibilityTest, TheConfigureDialogsFieldIsLabelledByItsCaption)
 {
-    ASSERT_NE(Configure, nullptr);
-    EXPECT_EQ(labelledBy(child<QWidget>(*Configure, "Edit1")), QStringList{"Location Of QOR"});
+    EXPECT_EQ(labelledBy(child<QWidget>(form.configure(), "Edit1")),
+              QStringList{"Location Of QOR"});
 }
 
 TEST_F(AccessibilityTest, TheProgressBarIsNamedProgress)

@@ -54,11 +54,7 @@ QStringList listedFiles(QFileDialog& dialog)
 // The main window with its configure dialog, as the program starts them.
 class ConfigureTest : public WindowTest {
 protected:
-    ConfigureTest()
-    {
-        createConfigureDialog(form);
-        dialog = Configure;
-    }
+    ConfigureTest() : dialog(&form.configure()) {}
 
     template <typename Widget>
     Widget& dialogControl(const char* name)

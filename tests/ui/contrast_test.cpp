@@ -156,7 +156,6 @@ protected:
         }
         configureApplication();
         form = std::make_unique<TForm1>();
-        createConfigureDialog(*form);
     }
 
     ~ContrastTest() override
@@ -181,11 +180,7 @@ protected:
 
 TEST_P(ContrastTest, EveryTextOfTheMainWindowIsReadable) { expectReadable(*form); }
 
-TEST_P(ContrastTest, EveryTextOfTheConfigureDialogIsReadable)
-{
-    ASSERT_NE(Configure, nullptr);
-    expectReadable(*Configure);
-}
+TEST_P(ContrastTest, EveryTextOfTheConfigureDialogIsReadable) { expectReadable(form->configure()); }
 
 TEST_P(ContrastTest, TheProgressBarsTooltipIsReadable)
 {
@@ -204,8 +199,8 @@ TEST_P(ContrastTest, CaptionsTakeThePalettesTextColour)
          {"Label1", "Label2", "Label4", "Label5", "Label6", "Label7", "Label8", "Label9"}) {
         EXPECT_EQ(child<QLabel>(*form, name).palette().color(QPalette::WindowText), text) << name;
     }
-    ASSERT_NE(Configure, nullptr);
-    EXPECT_EQ(child<QLabel>(*Configure, "Label1").palette().color(QPalette::WindowText), text);
+    EXPECT_EQ(child<QLabel>(form->configure(), "Label1").palette().color(QPalette::WindowText),
+              text);
     if (!GetParam().palette) {
         EXPECT_EQ(text, QColor(Qt::black));
     }

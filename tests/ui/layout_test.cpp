@@ -1,14 +1,17 @@
-#include "../window_layout_table.h"
 #include "mission/collation.h"
 #include "ui/Unit2.h"
 #include "ui/application.h"
 #include "ui/selector.h"
 #include "window_fixture.h"
+#include "window_rules/window_layout.h"
+#include "window_rules/window_rules.h"
 
 #include <QCheckBox>
 #include <QFontInfo>
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QSlider>
 
 #include <algorithm>
 
@@ -107,8 +110,8 @@ void expectLayout(const QWidget& window, const WindowLayout& layout)
         EXPECT_EQ(propertyOf<QAbstractButton>(control, &QAbstractButton::isChecked),
                   row.has(layout::Checked));
         EXPECT_EQ(!control.isVisibleTo(&window), row.has(layout::Hidden));
-        EXPECT_EQ(control.font().family(), toQString(row.font()));
-        EXPECT_EQ(QFontInfo(control.font()).pixelSize(), row.fontHeight);
+        EXPECT_EQ(control.font().family(), toQString(row.face().family));
+        EXPECT_EQ(QFontInfo(control.font()).pixelSize(), row.face().height);
     }
 }
 
@@ -141,10 +144,41 @@ TEST_F(LayoutTest, MainWindowHasEveryControlWhereTheLayoutPutsIt)
 
 TEST_F(LayoutTest, ConfigureDialogHasEveryControlWhereTheLayoutPutsIt)
 {
-    createConfigureDialog(form);
-    ASSERT_NE(Configure, nullptr);
-    expectLayout(*Configure, layout::ConfigureLayout);
-    expectEveryControlListed(*Configure, layout::ConfigureLayout);
+    expectLayout(form.configure(), layout::ConfigureLayout);
+    expectEveryControlListed(form.configure(), layout::ConfigureLayout);
+}
+
+// The form file has the shared values, as uic needs them there.
+TEST_F(LayoutTest, SkillBarAndProgressBarHaveTheSharedRangesAndSteps)
+{
+    const auto& skill = control<QSlider>("Skill");
+    EXPECT_EQ(skill.minimum(), MinSkill);
+    EXPECT_EQ(skill.maximum(), MaxSkill);
+    EXPECT_EQ(skill.singleStep(), rules::SkillLineStep);
+    EXPECT_EQ(skill.pageStep(), rules::SkillPageStep);
+    EXPECT_EQ(skill.tickInterval(), rules::SkillTickInterval);
+    const auto& progress = control<QProgressBar>("ProgressBar1");
+    EXPECT_EQ(progress.minimum(), 0);
+    EXPECT_EQ(progress.maximum(), rules::ProgressMaximum);
+}
+
+// The table's order is the Tab order: the form file's tab stops follow it.
+TEST_F(LayoutTest, TheFocusChainFollowsTheTableOrder)
+{
+    QStringList tableOrder;
+    for (const ControlRow& row : layout::MainWindowControls) {
+        if (control<QWidget>(std::string(row.name).c_str()).focusPolicy() & Qt::TabFocus) {
+            tableOrder << toQString(row.name);
+        }
+    }
+    QStringList chain;
+    const QWidget& first = control<QWidget>("NATO");
+    for (const QWidget* widget = &first; chain.size() <= tableOrder.size();
+         widget = widget->nextInFocusChain()) {
+        if (tableOrder.contains(widget->objectName())) chain << widget->objectName();
+        if (widget->nextInFocusChain() == &first) break;
+    }
+    EXPECT_EQ(chain, tableOrder);
 }
 
 }  // namespace

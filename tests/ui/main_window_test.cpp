@@ -226,6 +226,7 @@ TEST_F(MainWindowTest, EverySelectorTextFitsItsEditField)
 TEST_F(MainWindowTest, EveryControlLiesInsideTheWindow)
 {
     for (QWidget* widget : form.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (widget->isWindow()) continue;  // the configure dialog
         EXPECT_TRUE(form.rect().contains(widget->geometry())) << widget->objectName().toStdString();
     }
 }

@@ -31,7 +31,7 @@ private:
 class ConfigureTest : public WindowTest {
 protected:
     TConfigure& dialog() { return form->configure(); }
-    std::wstring locationText() { return windowText(dialog().control("Edit1")); }
+    std::wstring locationText() { return windowText(controlOf(dialog(), "Edit1")); }
 };
 
 TEST_F(ConfigureTest, LocateShowsTheDirectoryOfTheChosenFileAndKeepsItOnCancel)
@@ -86,8 +86,8 @@ void CALLBACK endConfigure(HWND, UINT, UINT_PTR timer, DWORD)
 
 void pressIn(TConfigure& dialog, std::string_view name, UINT key)
 {
-    ::SetFocus(dialog.control(name));
-    ::PostMessageW(dialog.control(name), WM_KEYDOWN, key, 1);
+    ::SetFocus(controlOf(dialog, name));
+    ::PostMessageW(controlOf(dialog, name), WM_KEYDOWN, key, 1);
 }
 
 TEST_F(ConfigureTest, DoneEnterEscapeAndCloseEachEndTheModalRun)
@@ -95,7 +95,7 @@ TEST_F(ConfigureTest, DoneEnterEscapeAndCloseEachEndTheModalRun)
     EXPECT_FALSE(::IsWindowEnabled(control("Config"))) << "unreachable as designed";
     EXPECT_FALSE(::IsWindowVisible(dialog().handle()));
     const EndingStep steps[] = {
-        {"Done", [](TConfigure& d) { ::PostMessageW(d.control("Button2"), BM_CLICK, 0, 0); }},
+        {"Done", [](TConfigure& d) { ::PostMessageW(controlOf(d, "Button2"), BM_CLICK, 0, 0); }},
         {"Enter", [](TConfigure& d) { pressIn(d, "Edit1", VK_RETURN); }},
         {"Escape", [](TConfigure& d) { pressIn(d, "Edit1", VK_ESCAPE); }},
         {"close", [](TConfigure& d) { ::PostMessageW(d.handle(), WM_SYSCOMMAND, SC_CLOSE, 0); }},
@@ -170,11 +170,11 @@ TEST_F(ConfigureTest, TheDialogHasTheDesignsCaptionAndTabOrder)
     EXPECT_NE(style & WS_SYSMENU, 0);
     const auto defaultId = ::SendMessageW(dialog().handle(), DM_GETDEFID, 0, 0);
     EXPECT_EQ(HIWORD(defaultId), DC_HASDEFID);
-    EXPECT_EQ(LOWORD(defaultId), ::GetDlgCtrlID(dialog().control("Button2")));
-    HWND next = ::GetNextDlgTabItem(dialog().handle(), dialog().control("Edit1"), FALSE);
-    EXPECT_EQ(next, dialog().control("Button1"));
+    EXPECT_EQ(LOWORD(defaultId), ::GetDlgCtrlID(controlOf(dialog(), "Button2")));
+    HWND next = ::GetNextDlgTabItem(dialog().handle(), controlOf(dialog(), "Edit1"), FALSE);
+    EXPECT_EQ(next, controlOf(dialog(), "Button1"));
     next = ::GetNextDlgTabItem(dialog().handle(), next, FALSE);
-    EXPECT_EQ(next, dialog().control("Button2"));
+    EXPECT_EQ(next, controlOf(dialog(), "Button2"));
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
-#include "win32/layout.h"
 #include "tests/win32/window_fixture.h"
-#include "tests/window_layout_table.h"
+#include "window_rules/window_layout.h"
 
+#include <array>
 #include <cstdlib>
+#include <string>
 
 namespace qor::win32::test {
 namespace {
@@ -11,7 +12,7 @@ namespace {
 UINT expectedDpi()
 {
     const char* setting = std::getenv("QOR_EXPECTED_DPI");
-    return setting ? UINT(std::atoi(setting)) : DesignDpi;
+    return setting ? UINT(std::atoi(setting)) : qor::layout::DesignDpi;
 }
 
 RECT placeInParent(HWND control)
@@ -62,15 +63,36 @@ void expectFlags(const qor::layout::ControlRow& row, HWND control, HWND window)
     }
 }
 
+std::wstring className(HWND window)
+{
+    std::array<wchar_t, 64> name{};
+    ::GetClassNameW(window, name.data(), int(name.size()));
+    return name.data();
+}
+
+// The window's child windows, the panels' children and a selector's parts
+// not counted.
+std::size_t childCount(HWND window)
+{
+    std::size_t count = 0;
+    for (HWND child = ::GetWindow(window, GW_CHILD); child;
+         child = ::GetWindow(child, GW_HWNDNEXT)) {
+        const std::wstring type = className(child);
+        count += 1 + (type == L"QorPanel" ? childCount(child) : 0);
+    }
+    return count;
+}
+
 // Every control of the shared layout table where its row puts it, with its
 // text, state and font, scaled to the DPI; and no control beyond the table.
 void expectLaidOut(const qor::layout::WindowLayout& layout,
-                   const std::function<HWND(std::string_view)>& control, HWND window, UINT dpi,
-                   std::size_t controlCount)
+                   const std::function<HWND(std::string_view)>& control, HWND window, UINT dpi)
 {
-    const auto scaled = [dpi](int pixels) { return ::MulDiv(pixels, int(dpi), DesignDpi); };
+    const auto scaled = [dpi](int pixels) {
+        return ::MulDiv(pixels, int(dpi), qor::layout::DesignDpi);
+    };
     EXPECT_EQ(windowText(window), widen(layout.caption));
-    EXPECT_EQ(controlCount, layout.controls.size());
+    EXPECT_EQ(childCount(window), layout.controls.size());
     RECT client;
     ::GetClientRect(window, &client);
     EXPECT_EQ(client.right, scaled(layout.clientWidth));
@@ -95,8 +117,8 @@ void expectLaidOut(const qor::layout::WindowLayout& layout,
         expectFlags(row, handle, window);
         if (showsText(row.kind)) {
             const FontRequest font = requestedFont(handle);
-            EXPECT_EQ(font.face, widen(row.font()));
-            EXPECT_EQ(font.height, -scaled(row.fontHeight));
+            EXPECT_EQ(font.face, widen(row.face().family));
+            EXPECT_EQ(font.height, -scaled(row.face().height));
         }
     }
 }
@@ -105,8 +127,7 @@ void expectMainWindowLaidOut(TForm1& form, UINT dpi)
 {
     expectLaidOut(
         qor::layout::MainWindowLayout,
-        [&form](std::string_view name) { return form.control(name); }, form.handle(), dpi,
-        mainWindowLayout().controls.size());
+        [&form](std::string_view name) { return controlOf(form, name); }, form.handle(), dpi);
 }
 
 class LayoutTest : public WindowTest {};
@@ -118,8 +139,8 @@ TEST_F(LayoutTest, EveryControlSitsAtItsDesignPlaceAndSizeScaledToTheDpi)
     TConfigure& configure = form->configure();
     expectLaidOut(
         qor::layout::ConfigureLayout,
-        [&configure](std::string_view name) { return configure.control(name); }, configure.handle(),
-        form->dpi(), configureLayout().controls.size());
+        [&configure](std::string_view name) { return controlOf(configure, name); },
+        configure.handle(), form->dpi());
 }
 
 TEST_F(LayoutTest, TheWindowIsAFixedDialogCentredOnTheScreen)

@@ -24,10 +24,10 @@ TEST_F(WindowTest, SelectorsListTheSharedEntriesInTheirOrderWithoutSortingThemse
 {
     for (const auto* rules : {&qor::rules::PlayerSelector, &qor::rules::MapSelector,
                               &qor::rules::WeatherSelector, &qor::rules::TimeOfDaySelector}) {
-        SCOPED_TRACE(std::string(rules->controlName));
-        HWND selector = control(rules->controlName);
+        SCOPED_TRACE(std::string(rules->controlName()));
+        HWND selector = control(rules->controlName());
         EXPECT_EQ(selectorEntries(selector), qor::rules::initialEntries(*rules));
-        EXPECT_EQ(textOf(selector), widen(rules->initialText));
+        EXPECT_EQ(textOf(selector), widen(rules->initialText()));
         const auto style = ::GetWindowLongPtrW(selector, GWL_STYLE);
         EXPECT_EQ(style & CBS_SORT, 0);
         EXPECT_EQ(style & 3, CBS_DROPDOWN);
@@ -46,7 +46,7 @@ TEST_F(WindowTest, ToggleAddsAndRemovesTheExpansionManyTimesKeepingTheTexts)
         for (const auto* rules : qor::rules::ExpansionSelectors) {
             const EntryList expected =
                 checked ? withExpansion(*rules) : qor::rules::initialEntries(*rules);
-            EXPECT_EQ(selectorEntries(control(rules->controlName)), expected);
+            EXPECT_EQ(selectorEntries(control(rules->controlName())), expected);
         }
         EXPECT_EQ(textOf(control("Player")), L"Su-35 Super Flanker");
         EXPECT_EQ(textOf(control("Map")), L"My own map");
@@ -192,7 +192,8 @@ TEST_F(WindowTest, EachCaptionComesJustBeforeTheControlItNames)
         EXPECT_EQ(::GetWindow(control(named), GW_HWNDPREV), control(caption)) << named;
     }
     TConfigure& configure = form->configure();
-    EXPECT_EQ(::GetWindow(configure.control("Edit1"), GW_HWNDPREV), configure.control("Label1"));
+    EXPECT_EQ(::GetWindow(controlOf(configure, "Edit1"), GW_HWNDPREV),
+              controlOf(configure, "Label1"));
 }
 
 TEST_F(WindowTest, QuitAndCloseEndTheMessageLoopWithStatusZero)

@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +24,25 @@
 namespace qor::win32::test {
 
 inline constexpr std::uint32_t FixedSeed = 43200000;
+
+// The row of that name among the window's rows, so that tests may name the
+// controls they drive as the table does.
+inline qor::layout::ControlIndex rowNamed(const qor::layout::WindowLayout& layout,
+                                          std::string_view name)
+{
+    if (const auto found = qor::layout::findControl(layout.controls, name)) return *found;
+    throw std::logic_error("no control " + std::string(name));
+}
+
+inline HWND controlOf(const TForm1& form, std::string_view name)
+{
+    return form.control(rowNamed(qor::layout::MainWindowLayout, name));
+}
+
+inline HWND controlOf(const TConfigure& dialog, std::string_view name)
+{
+    return dialog.control(rowNamed(qor::layout::ConfigureLayout, name));
+}
 
 // Delivers every waiting message; remembers a WM_QUIT's exit code.
 inline std::optional<int> pumpMessages()
@@ -139,7 +159,7 @@ protected:
         ::SetCurrentDirectoryW(std::filesystem::temp_directory_path().wstring().c_str());
     }
 
-    HWND control(std::string_view name) const { return form->control(name); }
+    HWND control(std::string_view name) const { return controlOf(*form, name); }
 
     // Moves the focus as Tab does, so that a button it lands on becomes the default.
     void focus(std::string_view name)

@@ -1,0 +1,226 @@
+#pragma once
+
+// The two windows' controls at 96 pixels per inch, row by row. Every front end
+// builds its windows from these rows or is held to them by its tests. The row
+// order is the Tab order and the stacking order (the first row lies on top),
+// and each caption comes just before the control it labels.
+
+#include "mission/catalogue.h"
+#include "mission/release.h"
+
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <span>
+#include <string_view>
+
+namespace qor::layout {
+
+enum class Kind {
+    Bevel,     // a raised frame around a group of controls
+    Panel,     // a raised panel, which may contain controls
+    Label,     // static text
+    Selector,  // a drop-down list with an edit field
+    TrackBar,  // horizontal
+    RadioButton,
+    CheckBox,
+    Button,
+    EditField,  // a single-line text field
+    ProgressBar,
+};
+
+enum Flag : unsigned {
+    Disabled = 1u << 0,
+    Sorted = 1u << 1,  // a selector whose entries take their collation place
+    ThreeState = 1u << 2,
+    DefaultButton = 1u << 3,
+    Checked = 1u << 4,
+    Hidden = 1u << 5,
+    // A label whose size follows its text in the font the window gets; a size
+    // given is the one its text had in the layout's own font.
+    SizedToText = 1u << 6,
+};
+
+enum class FontRole { Sans, Serif, Version, Credit };
+
+struct FontFace {
+    std::string_view family;
+    int height;  // in pixels
+};
+
+inline constexpr int DesignDpi = 96;
+inline constexpr int DefaultFontHeight = 11;
+inline constexpr std::string_view SansSerifFamily = "MS Sans Serif";
+inline constexpr std::string_view SerifFamily = "MS Serif";
+
+inline constexpr std::array FontRoles{FontRole::Sans, FontRole::Serif, FontRole::Version,
+                                      FontRole::Credit};
+
+constexpr FontFace fontFace(FontRole role)
+{
+    switch (role) {
+        case FontRole::Serif:
+            return {SerifFamily, DefaultFontHeight};
+        case FontRole::Version:
+            return {SansSerifFamily, 19};
+        case FontRole::Credit:
+            return {SansSerifFamily, 13};
+        case FontRole::Sans:
+            break;
+    }
+    return {SansSerifFamily, DefaultFontHeight};
+}
+
+struct Place {
+    int left;
+    int top;
+    int width;  // 0 x 0 where the layout gives no size
+    int height;
+};
+
+struct ControlRow {
+    std::string_view name;
+    std::string_view parent;  // the window's class or the panel that contains it
+    Kind kind;
+    Place place;
+    std::string_view text;  // caption, or a selector's or field's initial text
+    unsigned flags;
+    FontRole font = FontRole::Sans;
+    std::string_view labels = {};  // the control this caption names to screen readers
+
+    constexpr bool has(Flag flag) const { return (flags & flag) != 0; }
+    constexpr bool enabled() const { return !has(Disabled); }
+    constexpr FontFace face() const { return fontFace(font); }
+};
+
+struct WindowLayout {
+    std::string_view name;  // the window's class
+    std::string_view caption;
+    int clientWidth;
+    int clientHeight;
+    std::span<const ControlRow> controls;
+};
+
+// Texts joined at compile time, kept in a variable of their own.
+template <std::size_t Size>
+struct JoinedText {
+    std::array<char, Size> characters{};
+    constexpr std::string_view view() const { return {characters.data(), Size}; }
+};
+
+template <const std::string_view&... Parts>
+constexpr auto joined()
+{
+    JoinedText<(Parts.size() + ...)> text;
+    std::size_t at = 0;
+    for (const std::string_view part : {Parts...}) {
+        for (const char character : part) text.characters[at++] = character;
+    }
+    return text;
+}
+
+inline constexpr std::string_view ApplicationTitle = "QOR Random Mission Generator";
+inline constexpr std::string_view VersionPrefix = "V";
+inline constexpr std::string_view VersionSuffix = " Alpha";
+inline constexpr std::string_view TitleSeparator = " ";
+
+inline constexpr auto VersionCaptionText = joined<VersionPrefix, Release, VersionSuffix>();
+inline constexpr auto MainCaptionText = joined<ApplicationTitle, TitleSeparator, Release>();
+// Label8's text, such as "V0.01b Alpha".
+inline constexpr std::string_view VersionCaption = VersionCaptionText.view();
+
+using enum Kind;
+using enum FontRole;
+
+// clang-format off
+inline constexpr ControlRow MainWindowControls[] = {
+    {"NATO",         "TForm1", CheckBox,    {192, 88, 137, 17},  "NATO Fighters Present",       0},
+    {"Label1",       "TForm1", Label,       {16, 8, 0, 0},       "Player Aircraft",             SizedToText, Serif, "Player"},
+    {"Player",       "TForm1", Selector,    {16, 24, 145, 21},   InitialPlayerText,             Sorted},
+    {"Label2",       "TForm1", Label,       {16, 184, 0, 0},     "Skill Level",                 SizedToText, Serif, "Skill"},
+    {"Skill",        "TForm1", TrackBar,    {16, 200, 150, 45},  "",                            0},
+    {"Label3",       "TForm1", Label,       {72, 184, 0, 0},     "Easy",                        SizedToText},
+    {"Fawacs",       "TForm1", CheckBox,    {192, 128, 145, 17}, "Friendly AWACS",              Disabled},
+    {"Eawacs",       "TForm1", CheckBox,    {192, 144, 145, 17}, "Enemy AWACS",                 Disabled},
+    {"Panel1",       "TForm1", Panel,       {184, 120, 161, 81}, "",                            0},
+    {"Wingman",      "Panel1", CheckBox,    {8, 40, 97, 17},     "Wingman",                     Disabled | ThreeState},
+    {"Guns",         "Panel1", CheckBox,    {8, 56, 97, 17},     "Guns Only",                   0},
+    {"Panel2",       "TForm1", Panel,       {184, 80, 161, 33},  "",                            0},
+    {"Generate",     "TForm1", Button,      {184, 240, 161, 25}, "Generate Mission",            DefaultButton},
+    {"Quit",         "TForm1", Button,      {184, 272, 161, 25}, "Quit",                        0},
+    {"Config",       "TForm1", Button,      {184, 208, 161, 25}, "Configure Mission Generator", Disabled},
+    {"Panel3",       "TForm1", Panel,       {184, 8, 161, 65},   "",                            0},
+    {"Label4",       "Panel3", Label,       {16, 8, 0, 0},       "Mission Type",                SizedToText, Serif},
+    {"Mtype1",       "Panel3", RadioButton, {16, 24, 113, 17},   "Interception",                Checked},
+    {"Mtype2",       "Panel3", RadioButton, {16, 40, 113, 17},   "Interdiction",                Disabled},
+    {"Label5",       "TForm1", Label,       {16, 48, 0, 0},      "Select Map",                  SizedToText, Serif, "Map"},
+    {"Map",          "TForm1", Selector,    {16, 64, 145, 21},   InitialTheatreText,            Sorted},
+    {"Label6",       "TForm1", Label,       {16, 88, 0, 0},      "Weather",                     SizedToText, Serif, "Weather"},
+    {"Weather",      "TForm1", Selector,    {16, 104, 145, 21},  InitialWeatherText,            Sorted},
+    {"Label7",       "TForm1", Label,       {16, 128, 0, 0},     "Time of Day",                 SizedToText, Serif, "Tod"},
+    {"Tod",          "TForm1", Selector,    {16, 144, 145, 21},  InitialTimeOfDayText,          Disabled},
+    {"ProgressBar1", "TForm1", ProgressBar, {8, 312, 337, 17},   "",                            0},
+    {"Label8",       "TForm1", Label,       {32, 264, 113, 24},  VersionCaption,                SizedToText, Version},
+    {"Label9",       "TForm1", Label,       {40, 288, 93, 16},   "by a QOR pilot",              SizedToText, Credit},
+    {"Bevel1",       "TForm1", Bevel,       {8, 8, 161, 249},    "",                            0},
+};
+
+inline constexpr ControlRow ConfigureControls[] = {
+    {"Label1",  "TConfigure", Label,     {8, 16, 0, 0},     "Location Of QOR", SizedToText, Serif, "Edit1"},
+    {"Edit1",   "TConfigure", EditField, {8, 32, 217, 21},  "C:\\",            0},
+    {"Button1", "TConfigure", Button,    {232, 32, 75, 17}, "Locate",          0},
+    {"Button2", "TConfigure", Button,    {8, 64, 75, 25},   "Done",            DefaultButton},
+};
+// clang-format on
+
+inline constexpr WindowLayout MainWindowLayout{"TForm1", MainCaptionText.view(), 352, 344,
+                                               MainWindowControls};
+inline constexpr WindowLayout ConfigureLayout{"TConfigure", "Configure QOR Mission Generator", 319,
+                                              104, ConfigureControls};
+
+// --- Controls by name, known at compile time ----------------------------------
+
+// A control's place among its window's rows.
+struct ControlIndex {
+    std::size_t index;
+};
+
+constexpr std::optional<ControlIndex> findControl(std::span<const ControlRow> rows,
+                                                  std::string_view name)
+{
+    for (std::size_t index = 0; index < rows.size(); ++index) {
+        if (rows[index].name == name) return ControlIndex{index};
+    }
+    return std::nullopt;
+}
+
+// The row of that name; a name that is no row does not compile.
+consteval ControlIndex controlNamed(std::span<const ControlRow> rows, std::string_view name)
+{
+    if (const auto found = findControl(rows, name)) return *found;
+    throw "no control of that name";
+}
+
+namespace form1 {
+inline constexpr ControlIndex NATO = controlNamed(MainWindowControls, "NATO");
+inline constexpr ControlIndex Player = controlNamed(MainWindowControls, "Player");
+inline constexpr ControlIndex Skill = controlNamed(MainWindowControls, "Skill");
+inline constexpr ControlIndex Label3 = controlNamed(MainWindowControls, "Label3");
+inline constexpr ControlIndex Wingman = controlNamed(MainWindowControls, "Wingman");
+inline constexpr ControlIndex Guns = controlNamed(MainWindowControls, "Guns");
+inline constexpr ControlIndex Generate = controlNamed(MainWindowControls, "Generate");
+inline constexpr ControlIndex Quit = controlNamed(MainWindowControls, "Quit");
+inline constexpr ControlIndex Config = controlNamed(MainWindowControls, "Config");
+inline constexpr ControlIndex Map = controlNamed(MainWindowControls, "Map");
+inline constexpr ControlIndex Weather = controlNamed(MainWindowControls, "Weather");
+inline constexpr ControlIndex Tod = controlNamed(MainWindowControls, "Tod");
+inline constexpr ControlIndex ProgressBar1 = controlNamed(MainWindowControls, "ProgressBar1");
+}  // namespace form1
+
+namespace configure {
+inline constexpr ControlIndex Edit1 = controlNamed(ConfigureControls, "Edit1");
+inline constexpr ControlIndex Button1 = controlNamed(ConfigureControls, "Button1");
+inline constexpr ControlIndex Button2 = controlNamed(ConfigureControls, "Button2");
+}  // namespace configure
+
+}  // namespace qor::layout
