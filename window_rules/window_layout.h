@@ -101,33 +101,11 @@ struct WindowLayout {
     std::span<const ControlRow> controls;
 };
 
-// Texts joined at compile time, kept in a variable of their own.
-template <std::size_t Size>
-struct JoinedText {
-    std::array<char, Size> characters{};
-    constexpr std::string_view view() const { return {characters.data(), Size}; }
-};
-
-template <const std::string_view&... Parts>
-constexpr auto joined()
-{
-    JoinedText<(Parts.size() + ...)> text;
-    std::size_t at = 0;
-    for (const std::string_view part : {Parts...}) {
-        for (const char character : part) text.characters[at++] = character;
-    }
-    return text;
-}
-
-inline constexpr std::string_view ApplicationTitle = "QOR Random Mission Generator";
-inline constexpr std::string_view VersionPrefix = "V";
-inline constexpr std::string_view VersionSuffix = " Alpha";
-inline constexpr std::string_view TitleSeparator = " ";
-
-inline constexpr auto VersionCaptionText = joined<VersionPrefix, Release, VersionSuffix>();
-inline constexpr auto MainCaptionText = joined<ApplicationTitle, TitleSeparator, Release>();
-// Label8's text, such as "V0.01b Alpha".
-inline constexpr std::string_view VersionCaption = VersionCaptionText.view();
+// The title, the main window's caption and Label8's text ("V0.01b Alpha"),
+// from the release that CMake holds.
+inline constexpr std::string_view ApplicationTitle = ProductName;
+inline constexpr std::string_view MainCaption = MainWindowTitle;
+using qor::VersionCaption;
 
 using enum Kind;
 using enum FontRole;
@@ -173,8 +151,7 @@ inline constexpr ControlRow ConfigureControls[] = {
 };
 // clang-format on
 
-inline constexpr WindowLayout MainWindowLayout{"TForm1", MainCaptionText.view(), 352, 344,
-                                               MainWindowControls};
+inline constexpr WindowLayout MainWindowLayout{"TForm1", MainCaption, 352, 344, MainWindowControls};
 inline constexpr WindowLayout ConfigureLayout{"TConfigure", "Configure QOR Mission Generator", 319,
                                               104, ConfigureControls};
 
