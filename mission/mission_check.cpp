@@ -44,12 +44,12 @@ std::string hexByte(unsigned char byte)
     return {Digits[byte >> 4], Digits[byte & 0xf]};
 }
 
-// The text as a message shows it: quoted, shortened and escaped, so that the
-// message stays one clean line.
+// The text as a message shows it: quoted, shortened and escaped, every byte
+// beyond ASCII too, so that the message stays one clean line of ASCII.
 std::string quoted(std::string_view text)
 {
     std::string result(1, '"');
-    result.append(shownText(text, MaxQuotedBytes)).append(1, '"');
+    result.append(shownText(text, MaxQuotedBytes, Encoding::EightBit)).append(1, '"');
     return result;
 }
 

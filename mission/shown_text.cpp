@@ -19,6 +19,8 @@ constexpr std::array<std::pair<char, char>, 8> NamedEscapes{{
     {'\x1b', 'e'},
 }};
 
+bool isPrintableAscii(char c) { return c >= 0x20 && c < 0x7f; }
+
 bool isControlByte(char c)
 {
     const auto byte = static_cast<unsigned char>(c);
@@ -70,14 +72,21 @@ std::size_t printableSequenceLength(std::string_view text)
     return overlong || surrogate || c1Control || code > 0x10ffff ? 0 : length;
 }
 
+// The length of the printable character that starts the text, or 0.
+std::size_t printableLength(std::string_view text, Encoding encoding)
+{
+    if (encoding == Encoding::Utf8) return printableSequenceLength(text);
+    return isPrintableAscii(text.front()) ? 1 : 0;
+}
+
 }  // namespace
 
-std::string shownText(std::string_view text, std::size_t limit)
+std::string shownText(std::string_view text, std::size_t limit, Encoding encoding)
 {
     const std::string_view shownPart = text.substr(0, limit);
     std::string shown;
     for (std::string_view rest = shownPart; !rest.empty();) {
-        const std::size_t length = printableSequenceLength(rest);
+        const std::size_t length = printableLength(rest, encoding);
         if (length == 0) {
             appendEscaped(shown, static_cast<unsigned char>(rest.front()));
             rest.remove_prefix(1);

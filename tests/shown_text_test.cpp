@@ -27,6 +27,12 @@ TEST(ShownText, EscapesWhatCouldSteerATerminalAndKeepsTheRest)
     for (const auto& [text, shown] : cases) EXPECT_EQ(shownText(text), shown) << shown;
 }
 
+TEST(ShownText, EscapesEveryByteBeyondAsciiOfAnEightBitText)
+{
+    EXPECT_EQ(shownText("DAY2E\xd1\xb3.LAY\t\xe9", MaxShownBytes, Encoding::EightBit),
+              "DAY2E\\xd1\\xb3.LAY\\t\\xe9");
+}
+
 TEST(ShownText, CutsALongTextAtTheLimit)
 {
     EXPECT_EQ(shownText(std::string(MaxShownBytes, 'x')), std::string(MaxShownBytes, 'x'));
