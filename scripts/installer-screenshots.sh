@@ -10,30 +10,12 @@ pages=(welcome licence components folder qor-folder)
 
 bash scripts/install-deps.sh wine wine64 xvfb imagemagick x11-utils xdotool
 
-workdir=$(mktemp -d)
-export WINEPREFIX="$workdir/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
-source scripts/virtual-display.sh
-cleanup() {
-    wineserver -k 2>/dev/null || true
-    stop_virtual_display
-    rm -rf "$workdir"
-}
-trap cleanup EXIT
-
-start_virtual_display "$workdir" 1024x768x24
-wineboot --init </dev/null >/dev/null 2>&1
+source scripts/wine-desktop.sh
 mkdir -p "$WINEPREFIX/drive_c/Games/QOR"
 printf 'qor.exe\r\n' >"$WINEPREFIX/drive_c/Games/QOR/QOR.BAT"
-
-wine explorer /desktop=setup,640x480 build-win/qor-mission-generator-0.01b-setup.exe \
-    >/dev/null 2>&1 &
-desktop=
-for _ in $(seq 100); do
-    desktop=$(xwininfo -root -tree | awk '/"setup - Wine desktop"/ { print $1; exit }')
-    [ -n "$desktop" ] && break
-    sleep 0.2
-done
-[ -n "$desktop" ] || { echo "installer-screenshots: no wine desktop appeared" >&2; exit 1; }
+# The release, as the built command tells it.
+release=$(wine build-win/bin/qor-mission.exe --version | tr -d '\r')
+start_wine_desktop setup 640x480 "build-win/qor-mission-generator-${release#qor-mission }-setup.exe"
 
 # Waits for the desktop to show a page other than the one in FILE (or any
 # page at all) and to hold still, and writes that page, cut to the installer.

@@ -8,27 +8,8 @@ output="${1:-docs/window-windows.png}"
 
 bash scripts/install-deps.sh wine wine64 xvfb imagemagick x11-utils
 
-workdir=$(mktemp -d)
-export WINEPREFIX="$workdir/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
-source scripts/virtual-display.sh
-cleanup() {
-    wineserver -k 2>/dev/null || true
-    stop_virtual_display
-    rm -rf "$workdir"
-}
-trap cleanup EXIT
-
-start_virtual_display "$workdir" 1024x768x24
-wineboot --init </dev/null >/dev/null 2>&1
-
-wine explorer /desktop=qor,400x420 build-win/bin/qor-mission-generator.exe >/dev/null 2>&1 &
-desktop=
-for _ in $(seq 100); do
-    desktop=$(xwininfo -root -tree | awk '/"qor - Wine desktop"/ { print $1; exit }')
-    [ -n "$desktop" ] && break
-    sleep 0.2
-done
-[ -n "$desktop" ] || { echo "windows-screenshot: no wine desktop appeared" >&2; exit 1; }
+source scripts/wine-desktop.sh
+start_wine_desktop qor 400x420 build-win/bin/qor-mission-generator.exe
 # The desktop shows one colour until the window has drawn itself.
 for _ in $(seq 60); do
     import -window "$desktop" "$output"
