@@ -36,8 +36,6 @@ struct DefectFound {
     throw DefectFound{{line, std::move(what)}};
 }
 
-bool isControlByte(unsigned char byte) { return byte < 0x20 || byte == 0x7f; }
-
 std::string hexByte(unsigned char byte)
 {
     constexpr std::string_view Digits = "0123456789abcdef";
@@ -181,9 +179,8 @@ public:
 private:
     void checkBytes(std::string_view line) const
     {
-        const auto control = std::ranges::find_if(line, [](char c) {
-            return c != '\x01' && isControlByte(static_cast<unsigned char>(c));
-        });
+        const auto control =
+            std::ranges::find_if(line, [](char c) { return c != '\x01' && isControlByte(c); });
         if (control != line.end()) {
             const auto byte = static_cast<unsigned char>(*control);
             fail(number_, byte == '\r' ? "a CR that does not end the line"

@@ -21,12 +21,6 @@ constexpr std::array<std::pair<char, char>, 8> NamedEscapes{{
 
 bool isPrintableAscii(char c) { return c >= 0x20 && c < 0x7f; }
 
-bool isControlByte(char c)
-{
-    const auto byte = static_cast<unsigned char>(c);
-    return byte < 0x20 || byte == 0x7f;
-}
-
 void appendEscaped(std::string& shown, unsigned char byte)
 {
     for (const auto& [character, name] : NamedEscapes) {

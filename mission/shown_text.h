@@ -21,6 +21,13 @@ enum class Encoding { Utf8, EightBit };
 std::string shownText(std::string_view text, std::size_t limit = MaxShownBytes,
                       Encoding encoding = Encoding::Utf8);
 
+// Whether the byte is a C0 control character or DEL.
+constexpr bool isControlByte(char c)
+{
+    const auto byte = static_cast<unsigned char>(c);
+    return byte < 0x20 || byte == 0x7f;
+}
+
 // Whether the text holds a C0 control character or DEL.
 bool hasControlCharacters(std::string_view text);
 
