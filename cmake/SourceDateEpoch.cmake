@@ -40,7 +40,7 @@ else()
   set(ENV{SOURCE_DATE_EPOCH} ${QOR_SOURCE_DATE_EPOCH})
 endif()
 
-# Every compile, link and custom command (rcc, gzip, makensis) runs with it,
+# Every compile, link and custom command (gzip, makensis) runs with it,
 # as these tools read it when they run, not when CMake configures.
 if(CMAKE_HOST_UNIX)
   set(launcher "${CMAKE_CURRENT_LIST_DIR}/source-date-epoch.sh ${QOR_SOURCE_DATE_EPOCH}")

@@ -3,11 +3,13 @@
 #include "ui/Unit1.h"
 #include "ui/accessibility.h"
 #include "ui/error_display.h"
+#include "ui/icon_images.h"
 #include "ui/selector.h"
 #include "window_rules/window_rules.h"
 
-#include <QFont>
 #include <QIcon>
+#include <QImage>
+#include <QPixmap>
 #include <QStyleFactory>
 
 #include <algorithm>
@@ -15,9 +17,6 @@
 #include <cstdlib>
 #include <string>
 #include <vector>
-
-// Outside any namespace, as Q_INIT_RESOURCE requires.
-static void initialiseResources() { Q_INIT_RESOURCE(qor); }
 
 namespace qor::ui {
 
@@ -100,8 +99,10 @@ void releaseHeldMessages()
 QIcon applicationIcon()
 {
     QIcon icon;
-    for (const int size : {16, 24, 32, 48, 64, 128, 256}) {
-        icon.addFile(QStringLiteral(":/icons/qor-%1.png").arg(size), QSize(size, size));
+    for (const IconImage& image : iconImages()) {
+        const QImage pixels(reinterpret_cast<const uchar*>(image.pixels), image.size, image.size,
+                            image.size * 4, QImage::Format_ARGB32_Premultiplied);
+        icon.addPixmap(QPixmap::fromImage(pixels));
     }
     return icon;
 }
@@ -122,14 +123,11 @@ bool Application::notify(QObject* receiver, QEvent* event)
 
 void configureApplication()
 {
-    initialiseResources();
     QApplication::setWindowIcon(applicationIcon());
     // The layout has fixed pixel sizes; one style everywhere keeps every
     // caption inside its control.
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     makeSelectionReadable();
-    QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
-    QFont::insertSubstitution(QStringLiteral("MS Serif"), QStringLiteral("Liberation Serif"));
 }
 
 std::unique_ptr<Application> openApplication(int& argc, char** argv)

@@ -14,7 +14,7 @@ public:
     bool notify(QObject* receiver, QEvent* event) override;
 };
 
-// Icon, style and font substitutes, shared by the program and its tests.
+// Icon and style, shared by the program and its tests.
 void configureApplication();
 
 // Starts the windowing platform, or returns nullptr after telling the user on

@@ -8,14 +8,46 @@
 
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace qor::ui {
 
+namespace {
+
+struct MetricTwin {
+    std::string_view designFamily;
+    const char* installedFamily;
+};
+
+// The design's faces are Windows bitmap fonts. Their metric twins, which the
+// package depends on, are asked for by name: a family that is not installed
+// makes fontconfig sort every installed font, once for each size, which took
+// a tenth of the window's start-up.
+constexpr MetricTwin MetricTwins[] = {
+    {layout::SansSerifFamily, "Liberation Sans"},
+    {layout::SerifFamily, "Liberation Serif"},
+};
+
+QString installedFamily(std::string_view designFamily)
+{
+    for (const MetricTwin& twin : MetricTwins) {
+        if (twin.designFamily == designFamily) return QString::fromLatin1(twin.installedFamily);
+    }
+    return toQString(designFamily);
+}
+
+}  // namespace
+
 QFont formFont(layout::FontFace face)
 {
-    QFont font(toQString(face.family));
+    QFont font(installedFamily(face.family));
     font.setPixelSize(face.height);
     return font;
+}
+
+void setFormFont(QWidget& window)
+{
+    window.setFont(formFont(layout::fontFace(layout::FontRole::Sans)));
 }
 
 QWidget& controlOf(const QWidget& window, const layout::ControlRow& row)
@@ -27,7 +59,6 @@ QWidget& controlOf(const QWidget& window, const layout::ControlRow& row)
 
 void applyFonts(QWidget& window, const layout::WindowLayout& layout)
 {
-    window.setFont(formFont(layout::fontFace(layout::FontRole::Sans)));
     for (const layout::ControlRow& row : layout.controls) {
         QWidget& control = controlOf(window, row);
         if (row.font != layout::FontRole::Sans) control.setFont(formFont(row.face()));

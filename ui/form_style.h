@@ -10,10 +10,16 @@ class QWidget;
 
 namespace qor::ui {
 
+// The font that stands for the face of the layout on this desktop.
 QFont formFont(layout::FontFace face);
 
-// Gives the window the layout's sans-serif font and each control the font of
-// its row, then fits the labels sized to their text.
+// Gives the window the layout's sans-serif font. Called before the window's
+// controls are made, so that they start in it: a line edit lays its text out
+// as it is made, and each font it meets costs a look-up.
+void setFormFont(QWidget& window);
+
+// Gives each control the font of its row, then fits the labels sized to
+// their text.
 void applyFonts(QWidget& window, const layout::WindowLayout& layout);
 
 // The window's control of the row's name.

@@ -133,7 +133,7 @@ TEST_F(ConfigureTest, ShowsItsControlsInTheDesignFonts)
     EXPECT_TRUE(dialogControl<QPushButton>("Button2").isDefault());
 
     const QFont label = dialogControl<QLabel>("Label1").font();
-    EXPECT_EQ(label.family(), "MS Serif");
+    EXPECT_EQ(label.family(), "Liberation Serif");
     EXPECT_EQ(QFontInfo(label).family(), "Liberation Serif");
     EXPECT_EQ(QFontInfo(label).pixelSize(), 11);
     EXPECT_EQ(dialogControl<QLabel>("Label1").palette().color(QPalette::WindowText),

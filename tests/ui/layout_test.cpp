@@ -1,6 +1,7 @@
 #include "mission/collation.h"
 #include "ui/Unit2.h"
 #include "ui/application.h"
+#include "ui/form_style.h"
 #include "ui/selector.h"
 #include "window_fixture.h"
 #include "window_rules/window_layout.h"
@@ -110,7 +111,7 @@ void expectLayout(const QWidget& window, const WindowLayout& layout)
         EXPECT_EQ(propertyOf<QAbstractButton>(control, &QAbstractButton::isChecked),
                   row.has(layout::Checked));
         EXPECT_EQ(!control.isVisibleTo(&window), row.has(layout::Hidden));
-        EXPECT_EQ(control.font().family(), toQString(row.face().family));
+        EXPECT_EQ(control.font().family(), formFont(row.face()).family());
         EXPECT_EQ(QFontInfo(control.font()).pixelSize(), row.face().height);
     }
 }

@@ -5,6 +5,8 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QFontInfo>
+#include <QIcon>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
@@ -35,12 +37,22 @@ TEST_F(MainWindowTest, HasItsCaptionFixedCentredSizeAndTitleBarButtons)
     EXPECT_LE(offCentre.manhattanLength(), 1);
 }
 
-TEST_F(MainWindowTest, CarriesItsIconAsBitmapsForWindowAndTaskbar)
+// The icon's images are built into the program as pixels; each must be the
+// PNG it was made from, pixel for pixel.
+TEST_F(MainWindowTest, CarriesItsIconImagesAsDrawn)
 {
-    const QList<QSize> sizes = QApplication::windowIcon().availableSizes();
-    EXPECT_TRUE(sizes.contains(QSize(16, 16)));
-    EXPECT_TRUE(sizes.contains(QSize(32, 32)));
-    EXPECT_FALSE(QApplication::windowIcon().pixmap(48).isNull());
+    const QIcon icon = QApplication::windowIcon();
+    const QList<QSize> sizes = icon.availableSizes();
+    for (const int size : {16, 24, 32, 48, 64, 128}) {
+        SCOPED_TRACE(size);
+        EXPECT_TRUE(sizes.contains(QSize(size, size)));
+        const QImage drawn(QStringLiteral(QOR_ICON_DIR "/qor-%1.png").arg(size));
+        ASSERT_FALSE(drawn.isNull());
+        const auto premultiplied = [](const QImage& image) {
+            return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        };
+        EXPECT_EQ(premultiplied(icon.pixmap(QSize(size, size)).toImage()), premultiplied(drawn));
+    }
 }
 
 TEST_F(MainWindowTest, StartsWithTheInitialSettings)
@@ -130,28 +142,26 @@ TEST_F(MainWindowTest, TypedTextIsKeptExactlyAndAddsNoEntry)
 
 struct FontCase {
     const char* control;
-    const char* requested;
-    const char* resolved;
+    const char* family;
     int pixelSize;
 };
 
-TEST_F(MainWindowTest, AsksForTheDesignFontsAndGetsTheirMetricTwins)
+// The design's faces are asked for as their installed metric twins, by name,
+// and those are the fonts drawn: a name that is not installed would cost a
+// sort of every font at start-up and leave the pick to fontconfig.
+TEST_F(MainWindowTest, AsksForTheMetricTwinsOfTheDesignFontsAndGetsThem)
 {
     const FontCase cases[] = {
-        {"Label1", "MS Serif", "Liberation Serif", 11},
-        {"Label4", "MS Serif", "Liberation Serif", 11},
-        {"Label3", "MS Sans Serif", "Liberation Sans", 11},
-        {"Player", "MS Sans Serif", "Liberation Sans", 11},
-        {"NATO", "MS Sans Serif", "Liberation Sans", 11},
-        {"Generate", "MS Sans Serif", "Liberation Sans", 11},
-        {"Label8", "MS Sans Serif", "Liberation Sans", 19},
-        {"Label9", "MS Sans Serif", "Liberation Sans", 13},
+        {"Label1", "Liberation Serif", 11}, {"Label4", "Liberation Serif", 11},
+        {"Label3", "Liberation Sans", 11},  {"Player", "Liberation Sans", 11},
+        {"NATO", "Liberation Sans", 11},    {"Generate", "Liberation Sans", 11},
+        {"Label8", "Liberation Sans", 19},  {"Label9", "Liberation Sans", 13},
     };
     for (const FontCase& expected : cases) {
         SCOPED_TRACE(expected.control);
         const QFont font = control<QWidget>(expected.control).font();
-        EXPECT_EQ(font.family(), expected.requested);
-        EXPECT_EQ(QFontInfo(font).family(), expected.resolved);
+        EXPECT_EQ(font.family(), expected.family);
+        EXPECT_EQ(QFontInfo(font).family(), expected.family);
         EXPECT_EQ(QFontInfo(font).pixelSize(), expected.pixelSize);
     }
 }
