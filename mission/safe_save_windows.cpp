@@ -1,6 +1,7 @@
 #include "mission/safe_save_windows.h"
 
 #include "mission/safe_save_detail.h"
+#include "mission/system_library.h"
 #include "mission/windows_text.h"
 
 #include <windows.h>
@@ -130,9 +131,12 @@ std::wstring fullPath(const std::wstring& path)
 // source rather than the mission's, whose draws make the mission's bytes.
 std::wstring temporaryPathBeside(const std::wstring& target)
 {
+    static const auto generateRandom =
+        systemFunction<decltype(::BCryptGenRandom)>(L"bcrypt.dll", "BCryptGenRandom");
     std::uint64_t bits = 0;
-    if (!BCRYPT_SUCCESS(::BCryptGenRandom(nullptr, reinterpret_cast<PUCHAR>(&bits), sizeof bits,
-                                          BCRYPT_USE_SYSTEM_PREFERRED_RNG)))
+    if (!generateRandom ||
+        !BCRYPT_SUCCESS(generateRandom(nullptr, reinterpret_cast<PUCHAR>(&bits), sizeof bits,
+                                       BCRYPT_USE_SYSTEM_PREFERRED_RNG)))
         bits = ::GetTickCount64() ^ (std::uint64_t(::GetCurrentProcessId()) << 32);
     const std::string name = detail::temporaryName(bits);
     return folderOf(target) + std::wstring(name.begin(), name.end());

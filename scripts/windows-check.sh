@@ -44,9 +44,11 @@ new_prefix wine 96
 
 cmake --preset windows ${QOR_CMAKE_ARGS:-}
 cmake --build build-win -j2
-# The window is a GUI program that needs nothing but Windows' own DLLs (advapi32
-# for the random guard value of the stack protector, bcrypt for the random names
-# of the save's temporary files).
+# The window is a GUI program that imports nothing but the Windows DLLs that its
+# start needs (advapi32 for the random guard value of the stack protector). The
+# save's random names (bcrypt) and the open-file dialog (comdlg32) are loaded
+# when first used: imported, they would be loaded, with what they bring in, at
+# every start.
 exe=build-win/bin/qor-mission-generator.exe
 headers=$(x86_64-w64-mingw32-objdump -p "$exe")
 if ! grep -q 'Subsystem.*(Windows GUI)' <<<"$headers"; then
@@ -54,8 +56,8 @@ if ! grep -q 'Subsystem.*(Windows GUI)' <<<"$headers"; then
     exit 1
 fi
 imports=$(awk '/DLL Name:/ { print tolower($3) }' <<<"$headers" | sort)
-unexpected=$(comm -23 <(echo "$imports") <(printf '%s\n' advapi32.dll bcrypt.dll comctl32.dll comdlg32.dll gdi32.dll \
-    kernel32.dll msvcrt.dll shell32.dll user32.dll | sort))
+unexpected=$(comm -23 <(echo "$imports") <(printf '%s\n' advapi32.dll comctl32.dll gdi32.dll \
+    kernel32.dll msvcrt.dll user32.dll | sort))
 if [ -n "$unexpected" ]; then
     echo "windows-check: $exe imports $unexpected" >&2
     exit 1

@@ -126,6 +126,13 @@ void TForm1::setUpProgress()
     HWND progress = control(form1::ProgressBar1);
     ::SendMessageW(progress, PBM_SETRANGE32, 0, qor::rules::ProgressMaximum);
     ::SendMessageW(progress, PBM_SETPOS, 0, 0);
+}
+
+// Made when first asked for: it has nothing to tell before the first
+// mission, and a window of its own adds to the start-up.
+HWND TForm1::progressTooltip()
+{
+    if (tooltip) return tooltip;
     tooltip =
         ::CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
                           WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT, CW_USEDEFAULT,
@@ -134,10 +141,11 @@ void TForm1::setUpProgress()
     tool.cbSize = sizeof(tool);
     tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
     tool.hwnd = handle();
-    tool.uId = reinterpret_cast<UINT_PTR>(progress);
+    tool.uId = reinterpret_cast<UINT_PTR>(control(form1::ProgressBar1));
     tool.lpszText = const_cast<wchar_t*>(L"");
     ::SendMessageW(tooltip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
     ::SendMessageW(tooltip, TTM_SETMAXTIPWIDTH, 0, window.scaled(TooltipWidth));
+    return tooltip;
 }
 
 void TForm1::setIcon(UINT dpi)
@@ -168,8 +176,10 @@ bool TForm1::onMessage(UINT message, WPARAM wParam, LPARAM lParam)
             return false;
         case WM_DPICHANGED:
             setIcon(HIWORD(wParam));
-            ::SendMessageW(tooltip, TTM_SETMAXTIPWIDTH, 0,
-                           ::MulDiv(TooltipWidth, HIWORD(wParam), qor::layout::DesignDpi));
+            if (tooltip) {
+                ::SendMessageW(tooltip, TTM_SETMAXTIPWIDTH, 0,
+                               ::MulDiv(TooltipWidth, HIWORD(wParam), qor::layout::DesignDpi));
+            }
             return false;
         default:
             return false;
@@ -221,7 +231,7 @@ void TForm1::setProgressTooltip(const std::wstring& text)
     tool.hwnd = handle();
     tool.uId = reinterpret_cast<UINT_PTR>(control(form1::ProgressBar1));
     tool.lpszText = const_cast<wchar_t*>(text.c_str());
-    ::SendMessageW(tooltip, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
+    ::SendMessageW(progressTooltip(), TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
 }
 
 void TForm1::GenerateClick()

@@ -30,7 +30,8 @@ public:
     HWND handle() const { return window.handle(); }
     HWND control(qor::layout::ControlIndex name) const { return window.control(name); }
     UINT dpi() const { return window.dpi(); }
-    HWND progressTooltip() const { return tooltip; }
+    // The progress bar's tooltip, which tells the last mission's seed.
+    HWND progressTooltip();
     TConfigure& configure() { return *Configure; }
 
     // Where each mission's seed comes from: the clock unless replaced.

@@ -1,5 +1,6 @@
 #include "win32/Unit2.h"
 
+#include "mission/system_library.h"
 #include "win32/ansi_text.h"
 #include "window_rules/window_rules.h"
 
@@ -41,25 +42,36 @@ bool runLauncherDialog(HWND owner, std::wstring& fileName)
     const std::wstring initialDirectory = widen(qor::rules::PreferredDirectory);
     dialog.lpstrInitialDir = initialDirectory.c_str();
     dialog.Flags = LauncherDialogOptions;
-    if (!::GetOpenFileNameW(&dialog)) return false;
+    // Few runs ever locate the launcher, so comdlg32 and the DLLs it brings
+    // in are loaded only then. Were it missing, Locate would do as if cancelled.
+    static const auto openFileName =
+        qor::systemFunction<decltype(::GetOpenFileNameW)>(L"comdlg32.dll", "GetOpenFileNameW");
+    if (!openFileName || !openFileName(&dialog)) return false;
     fileName = chosen.data();
     return true;
 }
 
 TConfigure::TConfigure(HWND owner)
-    : window(qor::layout::ConfigureLayout, ConfigureStyle, owner),
+    : ownerWindow(owner),
       openFile(runLauncherDialog),
       fileName(qor::win32::widen(qor::rules::LauncherFileName))
 {
-    window.setHandler(
-        [this](UINT message, WPARAM wParam, LPARAM) { return onMessage(message, wParam); });
+}
+
+DialogWindow& TConfigure::window()
+{
+    if (!madeWindow) {
+        madeWindow.emplace(qor::layout::ConfigureLayout, ConfigureStyle, ownerWindow);
+        madeWindow->setHandler(
+            [this](UINT message, WPARAM wParam, LPARAM) { return onMessage(message, wParam); });
+    }
+    return *madeWindow;
 }
 
 void TConfigure::ShowModal()
 {
-    HWND owner = ::GetWindow(handle(), GW_OWNER);
-    if (owner) ::EnableWindow(owner, FALSE);
-    window.centreOnMonitor();
+    if (ownerWindow) ::EnableWindow(ownerWindow, FALSE);
+    window().centreOnMonitor();
     ::ShowWindow(handle(), SW_SHOW);
     ::SetFocus(control(configure::Edit1));
     showing = true;
@@ -72,9 +84,9 @@ void TConfigure::ShowModal()
         qor::win32::dispatchMessage(message);
     }
     showing = false;
-    if (owner) ::EnableWindow(owner, TRUE);
+    if (ownerWindow) ::EnableWindow(ownerWindow, TRUE);
     ::ShowWindow(handle(), SW_HIDE);
-    if (owner) ::SetActiveWindow(owner);
+    if (ownerWindow) ::SetActiveWindow(ownerWindow);
 }
 
 void TConfigure::endModal() { showing = false; }

@@ -9,6 +9,7 @@
 #include <commdlg.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 
 class TConfigure {
@@ -17,15 +18,16 @@ public:
     // the user's choice; false when cancelled.
     using OpenFileRunner = std::function<bool(HWND owner, std::wstring& fileName)>;
 
-    // Created hidden, above its owner.
+    // Created hidden, above its owner. Its window is made when first needed,
+    // as most runs never show it: every window adds to the start-up.
     explicit TConfigure(HWND owner);
 
     // Shows the dialog, with its owner disabled, until Done, Enter, Escape or close.
     void ShowModal();
     bool isShowing() const { return showing; }
 
-    HWND handle() const { return window.handle(); }
-    HWND control(qor::layout::ControlIndex name) const { return window.control(name); }
+    HWND handle() { return window().handle(); }
+    HWND control(qor::layout::ControlIndex name) { return window().control(name); }
 
     void setOpenFileRunner(OpenFileRunner runner) { openFile = std::move(runner); }
 
@@ -35,8 +37,10 @@ public:
 private:
     bool onMessage(UINT message, WPARAM wParam);
     void endModal();
+    qor::win32::DialogWindow& window();
 
-    qor::win32::DialogWindow window;
+    HWND ownerWindow;
+    std::optional<qor::win32::DialogWindow> madeWindow;
     OpenFileRunner openFile;
     std::wstring fileName;
     bool showing = false;

@@ -104,9 +104,8 @@ bool isCaptionInOwnFont(const ControlRow& control)
     return control.kind == Kind::Label && control.font != qor::layout::FontRole::Sans;
 }
 
-SIZE textExtent(HWND window, HFONT font)
+SIZE textExtent(HWND window, HFONT font, const std::wstring& text)
 {
-    const std::wstring text = windowText(window);
     HDC dc = ::GetDC(window);
     HGDIOBJ previous = ::SelectObject(dc, font);
     SIZE extent{};
@@ -121,21 +120,6 @@ int closedHeight(HWND selector)
     RECT closed;
     ::GetWindowRect(selector, &closed);
     return closed.bottom - closed.top;
-}
-
-// A drop-down's closed height follows its font; the height of its edit field
-// sets it, closed height = field height + frame. Systems differ in that frame
-// (wine also adds to the height it is given), so it is measured once.
-void fitSelectorHeight(HWND selector, int height)
-{
-    const int closed = closedHeight(selector);
-    if (closed == height) return;
-    const auto trial = ::SendMessageW(selector, CB_GETITEMHEIGHT, WPARAM(-1), 0) + height - closed;
-    ::SendMessageW(selector, CB_SETITEMHEIGHT, WPARAM(-1), trial);
-    const int frame = closedHeight(selector) - int(trial);
-    if (frame + trial != height) {
-        ::SendMessageW(selector, CB_SETITEMHEIGHT, WPARAM(-1), height - frame);
-    }
 }
 
 }  // namespace
@@ -165,8 +149,10 @@ DialogWindow::DialogWindow(const qor::layout::WindowLayout& layout, DWORD style,
                                            owner, dialogProcedure, reinterpret_cast<LPARAM>(this));
     if (!window_) throw std::runtime_error("Cannot create the window");
     ::SetWindowTextW(window_, widen(layout_.caption).c_str());
+    dpi_ = ::GetDpiForWindow(window_);
+    deleteFonts(makeFonts());
     createControls();
-    applyLayout(::GetDpiForWindow(window_));
+    resizeWindow(nullptr);
     centreOnMonitor();
 }
 
@@ -174,7 +160,7 @@ DialogWindow::~DialogWindow()
 {
     handler_ = nullptr;
     if (window_) ::DestroyWindow(window_);
-    for (HFONT font : fonts_) ::DeleteObject(font);
+    deleteFonts(fonts_);
 }
 
 INT_PTR CALLBACK DialogWindow::dialogProcedure(HWND window, UINT message, WPARAM wParam,
@@ -207,6 +193,9 @@ INT_PTR DialogWindow::dispatch(UINT message, WPARAM wParam, LPARAM lParam)
     }
 }
 
+// Each control is made in its place, at its size and in its font, as the
+// system does for a dialog template: placing and sizing it again afterwards
+// costs as much again (a drop-down list also moves its list each time).
 void DialogWindow::createControls()
 {
     const auto controls = layout_.controls;
@@ -219,11 +208,17 @@ void DialogWindow::createControls()
         if (!control.enabled()) style |= WS_DISABLED;
         const auto panel = qor::layout::findControl(controls, control.parent);
         HWND parent = panel ? controls_.at(panel->index) : window_;
+        const std::wstring text = widen(control.text);
+        const RECT place = placeOf(control, text);
         HWND created = ::CreateWindowExW(
-            kind.extendedStyle, kind.name, widen(control.text).c_str(), style, 0, 0, 0, 0, parent,
+            kind.extendedStyle, kind.name, text.c_str(), style, place.left, place.top,
+            place.right - place.left, place.bottom - place.top, parent,
             reinterpret_cast<HMENU>(INT_PTR{FirstControlId + int(index)}), nullptr, nullptr);
         if (!created) throw std::runtime_error("Cannot create the window's controls");
         controls_.push_back(created);
+        ::SendMessageW(created, WM_SETFONT, reinterpret_cast<WPARAM>(fontOf(control)), FALSE);
+        if (control.kind == Kind::Selector)
+            fitSelectorHeight(created, scaled(control.place.height));
         if (control.has(qor::layout::DefaultButton)) {
             ::SendMessageW(window_, DM_SETDEFID, FirstControlId + index, 0);
         }
@@ -231,10 +226,27 @@ void DialogWindow::createControls()
     }
 }
 
-void DialogWindow::applyLayout(UINT dpi)
+// The control's place and size at the window's DPI; a caption sized to its
+// text measures the text it shows in its font.
+RECT DialogWindow::placeOf(const ControlRow& control, const std::wstring& text) const
 {
-    dpi_ = dpi;
-    const auto previous = fonts_;
+    int width = scaled(control.place.width);
+    int height = scaled(control.place.height);
+    if (control.has(qor::layout::SizedToText)) {
+        const SIZE extent = textExtent(window_, fontOf(control), text);
+        width = extent.cx;
+        height = extent.cy;
+    }
+    if (control.kind == Kind::Selector) height += scaled(SelectorListHeight);
+    const int left = scaled(control.place.left);
+    const int top = scaled(control.place.top);
+    return {left, top, left + width, top + height};
+}
+
+// The fonts of the window's DPI; returns the fonts they replace.
+DialogWindow::Fonts DialogWindow::makeFonts()
+{
+    const Fonts previous = fonts_;
     for (const qor::layout::FontRole role : qor::layout::FontRoles) {
         const qor::layout::FontFace face = qor::layout::fontFace(role);
         fonts_[std::size_t(role)] =
@@ -242,24 +254,56 @@ void DialogWindow::applyLayout(UINT dpi)
                           DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
                           DEFAULT_PITCH | FF_DONTCARE, widen(face.family).c_str());
     }
+    fittedItemHeight_.reset();
+    return previous;
+}
+
+void DialogWindow::deleteFonts(const Fonts& fonts)
+{
+    for (HFONT font : fonts) {
+        if (font) ::DeleteObject(font);
+    }
+}
+
+// A drop-down's closed height follows its font; the height of its edit field
+// sets it, closed height = field height + frame. Systems differ in that frame
+// (wine also adds to the height it is given), so it is measured on the first
+// drop-down of a font and the field height found is tried first on the others.
+void DialogWindow::fitSelectorHeight(HWND selector, int height)
+{
+    if (closedHeight(selector) == height) return;
+    if (fittedItemHeight_) {
+        ::SendMessageW(selector, CB_SETITEMHEIGHT, WPARAM(-1), *fittedItemHeight_);
+        if (closedHeight(selector) == height) return;
+    }
+    const int closed = closedHeight(selector);
+    LRESULT itemHeight =
+        ::SendMessageW(selector, CB_GETITEMHEIGHT, WPARAM(-1), 0) + height - closed;
+    ::SendMessageW(selector, CB_SETITEMHEIGHT, WPARAM(-1), itemHeight);
+    const int frame = closedHeight(selector) - int(itemHeight);
+    if (frame + itemHeight != height) {
+        itemHeight = height - frame;
+        ::SendMessageW(selector, CB_SETITEMHEIGHT, WPARAM(-1), itemHeight);
+    }
+    // What was asked for, which is not always what CB_GETITEMHEIGHT tells.
+    fittedItemHeight_ = itemHeight;
+}
+
+// Again for another DPI: new fonts, places and sizes.
+void DialogWindow::applyLayout(UINT dpi)
+{
+    dpi_ = dpi;
+    const Fonts previous = makeFonts();
     for (std::size_t index = 0; index < controls_.size(); ++index) {
         const ControlRow& control = layout_.controls[index];
         HWND window = controls_[index];
-        HFONT font = fontOf(control);
-        ::SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-        int width = scaled(control.place.width);
-        int height = scaled(control.place.height);
-        if (control.has(qor::layout::SizedToText)) {
-            const SIZE extent = textExtent(window, font);
-            width = extent.cx;
-            height = extent.cy;
-        }
-        if (control.kind == Kind::Selector) height += scaled(SelectorListHeight);
-        ::SetWindowPos(window, nullptr, scaled(control.place.left), scaled(control.place.top),
-                       width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+        ::SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(fontOf(control)), FALSE);
+        const RECT place = placeOf(control, windowText(window));
+        ::SetWindowPos(window, nullptr, place.left, place.top, place.right - place.left,
+                       place.bottom - place.top, SWP_NOZORDER | SWP_NOACTIVATE);
         if (control.kind == Kind::Selector) fitSelectorHeight(window, scaled(control.place.height));
     }
-    for (HFONT font : previous) ::DeleteObject(font);
+    deleteFonts(previous);
     resizeWindow(nullptr);
     ::InvalidateRect(window_, nullptr, TRUE);
 }
@@ -302,7 +346,8 @@ void DialogWindow::centreOnMonitor()
 void DialogWindow::fitLabelToText(qor::layout::ControlIndex control)
 {
     HWND label = controls_.at(control.index);
-    const SIZE extent = textExtent(label, fontOf(layout_.controls[control.index]));
+    const SIZE extent =
+        textExtent(label, fontOf(layout_.controls[control.index]), windowText(label));
     ::SetWindowPos(label, nullptr, 0, 0, extent.cx, extent.cy,
                    SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     ::InvalidateRect(label, nullptr, TRUE);

@@ -12,6 +12,8 @@
 
 #include <array>
 #include <functional>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace qor::win32 {
@@ -42,9 +44,15 @@ public:
     void centreOnMonitor();
 
 private:
+    using Fonts = std::array<HFONT, qor::layout::FontRoles.size()>;
+
     static INT_PTR CALLBACK dialogProcedure(HWND, UINT, WPARAM, LPARAM);
     INT_PTR dispatch(UINT message, WPARAM wParam, LPARAM lParam);
     void createControls();
+    RECT placeOf(const qor::layout::ControlRow& control, const std::wstring& text) const;
+    Fonts makeFonts();
+    static void deleteFonts(const Fonts& fonts);
+    void fitSelectorHeight(HWND selector, int height);
     void applyLayout(UINT dpi);
     void resizeWindow(const RECT* suggested);
     INT_PTR colourCaption(HWND control, HDC dc) const;
@@ -54,8 +62,9 @@ private:
     const qor::layout::WindowLayout& layout_;
     HWND window_ = nullptr;
     std::vector<HWND> controls_;
-    std::array<HFONT, qor::layout::FontRoles.size()> fonts_{};
+    Fonts fonts_{};
     UINT dpi_ = qor::layout::DesignDpi;
+    std::optional<LRESULT> fittedItemHeight_;
     MessageHandler handler_;
 };
 

@@ -4,6 +4,7 @@
 #include "mission/windows_text.h"
 #include "win32/selector.h"
 
+#include <algorithm>
 #include <array>
 
 namespace qor::win32::test {
@@ -194,6 +195,48 @@ TEST_F(WindowTest, EachCaptionComesJustBeforeTheControlItNames)
     TConfigure& configure = form->configure();
     EXPECT_EQ(::GetWindow(controlOf(configure, "Edit1"), GW_HWNDPREV),
               controlOf(configure, "Label1"));
+}
+
+// The windows of this thread that have no parent: the main window, its
+// drop-downs' lists, and whatever else has been made.
+std::vector<HWND> topLevelWindows()
+{
+    std::vector<HWND> windows;
+    ::EnumThreadWindows(
+        ::GetCurrentThreadId(),
+        [](HWND window, LPARAM found) {
+            reinterpret_cast<std::vector<HWND>*>(found)->push_back(window);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&windows));
+    return windows;
+}
+
+bool anyWindowOfClass(const wchar_t* className)
+{
+    return std::ranges::any_of(topLevelWindows(), [className](HWND window) {
+        wchar_t name[64]{};
+        ::GetClassNameW(window, name, 64);
+        return std::wstring_view(name) == className;
+    });
+}
+
+// Every window adds to the start-up, so the two that nothing shows at first,
+// the configure dialog and the progress bar's tooltip, are made when needed.
+TEST_F(WindowTest, MakesTheConfigureDialogAndTheTooltipOnlyWhenNeeded)
+{
+    const auto configureShown = [](HWND window) {
+        return windowText(window) == L"Configure QOR Mission Generator";
+    };
+    EXPECT_FALSE(std::ranges::any_of(topLevelWindows(), configureShown));
+    EXPECT_FALSE(anyWindowOfClass(TOOLTIPS_CLASSW));
+
+    HWND configure = form->configure().handle();
+    EXPECT_TRUE(std::ranges::any_of(topLevelWindows(), configureShown));
+    EXPECT_FALSE(::IsWindowVisible(configure));
+    EXPECT_EQ(::GetWindow(configure, GW_OWNER), form->handle());
+    click(control("Generate"));
+    EXPECT_TRUE(anyWindowOfClass(TOOLTIPS_CLASSW));
 }
 
 TEST_F(WindowTest, QuitAndCloseEndTheMessageLoopWithStatusZero)

@@ -39,7 +39,7 @@ inline HWND controlOf(const TForm1& form, std::string_view name)
     return form.control(rowNamed(qor::layout::MainWindowLayout, name));
 }
 
-inline HWND controlOf(const TConfigure& dialog, std::string_view name)
+inline HWND controlOf(TConfigure& dialog, std::string_view name)
 {
     return dialog.control(rowNamed(qor::layout::ConfigureLayout, name));
 }
