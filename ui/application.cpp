@@ -3,6 +3,7 @@
 #include "ui/Unit1.h"
 #include "ui/accessibility.h"
 #include "ui/error_display.h"
+#include "ui/form_style.h"
 #include "ui/icon_images.h"
 #include "ui/selector.h"
 #include "window_rules/window_rules.h"
@@ -11,6 +12,7 @@
 #include <QImage>
 #include <QPixmap>
 #include <QStyleFactory>
+#include <QToolTip>
 
 #include <algorithm>
 #include <cstdio>
@@ -128,6 +130,14 @@ void configureApplication()
     // caption inside its control.
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     makeSelectionReadable();
+    // Every control of both windows is in the form's font, so it is the
+    // application's: Qt makes its line edits in the application's font
+    // before they take their window's, and another font costs a look-up at
+    // start-up. What the system draws, tooltips and its dialogs, keeps the
+    // desktop's font. Last, as what comes before drops the fonts given to
+    // classes of widgets.
+    QApplication::setFont(formFont(layout::fontFace(layout::FontRole::Sans)));
+    QToolTip::setFont(desktopFont());
 }
 
 std::unique_ptr<Application> openApplication(int& argc, char** argv)

@@ -1,5 +1,6 @@
 #include "ui/error_display.h"
 
+#include "ui/form_style.h"
 #include "ui/selector.h"
 #include "window_rules/window_rules.h"
 
@@ -17,6 +18,7 @@ void showErrorBox(QWidget* parent, const QString& message)
 {
     QMessageBox box(QMessageBox::Critical, toQString(rules::ApplicationTitle),
                     toQString(rules::errorText(message.toStdString())), QMessageBox::Ok, parent);
+    box.setFont(desktopFont());
     box.exec();
 }
 

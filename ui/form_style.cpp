@@ -2,6 +2,7 @@
 
 #include "ui/selector.h"
 
+#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QScreen>
@@ -44,6 +45,8 @@ QFont formFont(layout::FontFace face)
     font.setPixelSize(face.height);
     return font;
 }
+
+QFont desktopFont() { return QFontDatabase::systemFont(QFontDatabase::GeneralFont); }
 
 void setFormFont(QWidget& window)
 {

@@ -1,5 +1,6 @@
 #include "ui/open_dialog.h"
 
+#include "ui/form_style.h"
 #include "ui/selector.h"
 #include "window_rules/window_rules.h"
 
@@ -46,6 +47,7 @@ QFileDialog* makeLauncherDialog(QWidget* parent)
 {
     auto* dialog = new LauncherFileDialog(parent);
     dialog->setObjectName(QStringLiteral("OpenDialog1"));
+    dialog->setFont(desktopFont());
     dialog->setOption(QFileDialog::DontUseNativeDialog);
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
     dialog->setFileMode(QFileDialog::ExistingFile);

@@ -1,5 +1,6 @@
 #include "ui/Unit2.h"
 #include "ui/application.h"
+#include "ui/form_style.h"
 #include "ui/selector.h"
 #include "window_fixture.h"
 
@@ -200,6 +201,7 @@ TEST_F(ConfigureTest, OpenDialogIsQtsOwnSetToFindTheLauncher)
         EXPECT_EQ(files.fileMode(), QFileDialog::ExistingFile);
         EXPECT_EQ(files.nameFilters(), QStringList{"QOR Executeable (QOR.BAT)"});
         EXPECT_EQ(files.windowTitle(), "Open");
+        EXPECT_EQ(files.font(), desktopFont());
         EXPECT_EQ(fileNameField(files).text(), "qor.bat");
         EXPECT_EQ(files.directory().absolutePath(), QDir::homePath());
         files.reject();

@@ -196,6 +196,7 @@ TEST_F(GenerateTest, ErrorBoxShowsTheMessageWithAFullStop)
     EXPECT_EQ(shown.icon, QMessageBox::Critical);
     EXPECT_EQ(shown.buttons, QMessageBox::Ok);
     EXPECT_TRUE(shown.modal);
+    EXPECT_EQ(shown.font, desktopFont());
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 

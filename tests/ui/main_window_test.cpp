@@ -1,5 +1,6 @@
 #include "mission/catalogue.h"
 #include "mission/collation.h"
+#include "ui/form_style.h"
 #include "window_fixture.h"
 
 #include <QAbstractButton>
@@ -12,6 +13,7 @@
 #include <QScreen>
 #include <QSlider>
 #include <QStyleOptionComboBox>
+#include <QToolTip>
 
 #include <algorithm>
 
@@ -157,6 +159,10 @@ TEST_F(MainWindowTest, AsksForTheMetricTwinsOfTheDesignFontsAndGetsThem)
         {"NATO", "Liberation Sans", 11},    {"Generate", "Liberation Sans", 11},
         {"Label8", "Liberation Sans", 19},  {"Label9", "Liberation Sans", 13},
     };
+    // The application's font too, in which Qt makes the line edits; what the
+    // system draws keeps the desktop's.
+    EXPECT_EQ(QApplication::font().family(), "Liberation Sans");
+    EXPECT_EQ(QToolTip::font().toString(), desktopFont().toString());
     for (const FontCase& expected : cases) {
         SCOPED_TRACE(expected.control);
         const QFont font = control<QWidget>(expected.control).font();

@@ -2,9 +2,11 @@
 
 #include "mission/mission_writer.h"
 #include "ui/Unit1.h"
+#include "ui/form_style.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFont>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QProgressBar>
@@ -73,6 +75,7 @@ struct ShownBox {
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QMessageBox::StandardButtons buttons;
     bool modal = false;
+    QFont font;
 };
 
 // Reads the message box that is up and answers it with OK.
@@ -82,7 +85,8 @@ inline void answerErrorBox(ShownBox& shown)
     if (!box) {
         return;
     }
-    shown = {box->windowTitle(), box->text(), box->icon(), box->standardButtons(), box->isModal()};
+    shown = {box->windowTitle(),     box->text(),    box->icon(),
+             box->standardButtons(), box->isModal(), box->font()};
     box->button(QMessageBox::Ok)->click();
 }
 
