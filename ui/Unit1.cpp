@@ -66,7 +66,6 @@ TForm1::TForm1(QWidget* parent)
       nextSeed(qor::clockSeed),
       showError([this](const QString& message) { qor::ui::showErrorBox(this, message); })
 {
-    qor::ui::setFormFont(*this);
     ui->setupUi(this);
     setObjectName(QStringLiteral("Form1"));
     showRelease();

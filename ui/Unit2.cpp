@@ -12,7 +12,6 @@ TConfigure::TConfigure(QWidget* parent)
       OpenDialog1(this),
       runOpenDialog([this] { return OpenDialog1.run(); })
 {
-    qor::ui::setFormFont(*this);
     ui->setupUi(this);
     setObjectName(QStringLiteral("Configure"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |

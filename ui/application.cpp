@@ -130,14 +130,15 @@ void configureApplication()
     // caption inside its control.
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     makeSelectionReadable();
-    // Every control of both windows is in the form's font, so it is the
-    // application's: Qt makes its line edits in the application's font
-    // before they take their window's, and another font costs a look-up at
-    // start-up. What the system draws, tooltips and its dialogs, keeps the
-    // desktop's font. Last, as what comes before drops the fonts given to
+    // The form's font is the application's, so that both windows and their
+    // controls are made in it: Qt makes a line edit in the application's font
+    // before it takes its window's, and another font costs a look-up at
+    // start-up. What the system draws, tooltips, menus and its dialogs, keeps
+    // the desktop's font. Last, as what comes before drops the fonts given to
     // classes of widgets.
     QApplication::setFont(formFont(layout::fontFace(layout::FontRole::Sans)));
     QToolTip::setFont(desktopFont());
+    QApplication::setFont(desktopFont(), "QMenu");
 }
 
 std::unique_ptr<Application> openApplication(int& argc, char** argv)

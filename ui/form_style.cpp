@@ -48,11 +48,6 @@ QFont formFont(layout::FontFace face)
 
 QFont desktopFont() { return QFontDatabase::systemFont(QFontDatabase::GeneralFont); }
 
-void setFormFont(QWidget& window)
-{
-    window.setFont(formFont(layout::fontFace(layout::FontRole::Sans)));
-}
-
 QWidget& controlOf(const QWidget& window, const layout::ControlRow& row)
 {
     auto* control = window.findChild<QWidget*>(toQString(row.name));

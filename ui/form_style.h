@@ -13,14 +13,9 @@ namespace qor::ui {
 // The font that stands for the face of the layout on this desktop.
 QFont formFont(layout::FontFace face);
 
-// The desktop's own font, for what the system draws: tooltips, message
-// boxes and the file dialog.
+// The desktop's own font, for what the system draws: tooltips, menus,
+// message boxes and the file dialog.
 QFont desktopFont();
-
-// Gives the window the layout's sans-serif font. Called before the window's
-// controls are made, so that they start in it: a line edit lays its text out
-// as it is made, and each font it meets costs a look-up.
-void setFormFont(QWidget& window);
 
 // Gives each control the font of its row, then fits the labels sized to
 // their text.

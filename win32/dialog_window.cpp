@@ -216,9 +216,7 @@ void DialogWindow::createControls()
             reinterpret_cast<HMENU>(INT_PTR{FirstControlId + int(index)}), nullptr, nullptr);
         if (!created) throw std::runtime_error("Cannot create the window's controls");
         controls_.push_back(created);
-        ::SendMessageW(created, WM_SETFONT, reinterpret_cast<WPARAM>(fontOf(control)), FALSE);
-        if (control.kind == Kind::Selector)
-            fitSelectorHeight(created, scaled(control.place.height));
+        setFont(created, control);
         if (control.has(qor::layout::DefaultButton)) {
             ::SendMessageW(window_, DM_SETDEFID, FirstControlId + index, 0);
         }
@@ -265,6 +263,13 @@ void DialogWindow::deleteFonts(const Fonts& fonts)
     }
 }
 
+// The row's font, and a drop-down's closed height, which follows its font.
+void DialogWindow::setFont(HWND window, const ControlRow& control)
+{
+    ::SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(fontOf(control)), FALSE);
+    if (control.kind == Kind::Selector) fitSelectorHeight(window, scaled(control.place.height));
+}
+
 // A drop-down's closed height follows its font; the height of its edit field
 // sets it, closed height = field height + frame. Systems differ in that frame
 // (wine also adds to the height it is given), so it is measured on the first
@@ -297,11 +302,10 @@ void DialogWindow::applyLayout(UINT dpi)
     for (std::size_t index = 0; index < controls_.size(); ++index) {
         const ControlRow& control = layout_.controls[index];
         HWND window = controls_[index];
-        ::SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(fontOf(control)), FALSE);
         const RECT place = placeOf(control, windowText(window));
         ::SetWindowPos(window, nullptr, place.left, place.top, place.right - place.left,
                        place.bottom - place.top, SWP_NOZORDER | SWP_NOACTIVATE);
-        if (control.kind == Kind::Selector) fitSelectorHeight(window, scaled(control.place.height));
+        setFont(window, control);
     }
     deleteFonts(previous);
     resizeWindow(nullptr);

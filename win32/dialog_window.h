@@ -52,6 +52,7 @@ private:
     RECT placeOf(const qor::layout::ControlRow& control, const std::wstring& text) const;
     Fonts makeFonts();
     static void deleteFonts(const Fonts& fonts);
+    void setFont(HWND window, const qor::layout::ControlRow& control);
     void fitSelectorHeight(HWND selector, int height);
     void applyLayout(UINT dpi);
     void resizeWindow(const RECT* suggested);

@@ -163,6 +163,7 @@ TEST_F(MainWindowTest, AsksForTheMetricTwinsOfTheDesignFontsAndGetsThem)
     // system draws keeps the desktop's.
     EXPECT_EQ(QApplication::font().family(), "Liberation Sans");
     EXPECT_EQ(QToolTip::font().toString(), desktopFont().toString());
+    EXPECT_EQ(QApplication::font("QMenu").toString(), desktopFont().toString());
     for (const FontCase& expected : cases) {
         SCOPED_TRACE(expected.control);
         const QFont font = control<QWidget>(expected.control).font();
