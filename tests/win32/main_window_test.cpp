@@ -197,21 +197,6 @@ TEST_F(WindowTest, EachCaptionComesJustBeforeTheControlItNames)
               controlOf(configure, "Label1"));
 }
 
-// The windows of this thread that have no parent: the main window, its
-// drop-downs' lists, and whatever else has been made.
-std::vector<HWND> topLevelWindows()
-{
-    std::vector<HWND> windows;
-    ::EnumThreadWindows(
-        ::GetCurrentThreadId(),
-        [](HWND window, LPARAM found) {
-            reinterpret_cast<std::vector<HWND>*>(found)->push_back(window);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&windows));
-    return windows;
-}
-
 bool anyWindowOfClass(const wchar_t* className)
 {
     return std::ranges::any_of(topLevelWindows(), [className](HWND window) {

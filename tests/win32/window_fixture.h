@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -110,28 +111,32 @@ inline void click(HWND button)
 // The class atom of the system's dialog windows, "#32770".
 inline constexpr ULONG_PTR DialogClassAtom = 0x8002;
 
+// The windows of this thread that have no parent: the main window, its
+// drop-downs' lists, and whatever else has been made.
+inline std::vector<HWND> topLevelWindows()
+{
+    std::vector<HWND> windows;
+    ::EnumThreadWindows(
+        ::GetCurrentThreadId(),
+        [](HWND window, LPARAM found) {
+            reinterpret_cast<std::vector<HWND>*>(found)->push_back(window);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&windows));
+    return windows;
+}
+
 // A visible dialog of this thread that has an owner, such as a message box or
 // a file dialog, other than one captioned except; nullptr while none is up.
 inline HWND findOwnedDialog(std::wstring_view except = {})
 {
-    struct Search {
-        std::wstring_view except;
-        HWND found = nullptr;
-    } search{except};
-    ::EnumThreadWindows(
-        ::GetCurrentThreadId(),
-        [](HWND window, LPARAM data) {
-            auto* wanted = reinterpret_cast<Search*>(data);
-            if (::GetClassLongPtrW(window, GCW_ATOM) == DialogClassAtom &&
-                ::IsWindowVisible(window) && ::GetWindow(window, GW_OWNER) != nullptr &&
-                (wanted->except.empty() || windowText(window) != wanted->except)) {
-                wanted->found = window;
-                return FALSE;
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.found;
+    const std::vector<HWND> windows = topLevelWindows();
+    const auto found = std::ranges::find_if(windows, [except](HWND window) {
+        return ::GetClassLongPtrW(window, GCW_ATOM) == DialogClassAtom &&
+               ::IsWindowVisible(window) && ::GetWindow(window, GW_OWNER) != nullptr &&
+               (except.empty() || windowText(window) != except);
+    });
+    return found == windows.end() ? nullptr : *found;
 }
 
 class WindowTest : public ::testing::Test {
