@@ -50,13 +50,27 @@ install_silently() {
     wineserver -w
 }
 
+# The first visible window whose name matches PATTERN, once there is one
+# (within a minute); fails otherwise. A search fails with an X error when a
+# window it lists is destroyed before it looks at it, as wine's passing
+# windows are, so a failed search is tried again rather than taken as final.
+visible_window() {
+    local window deadline=$((SECONDS + 60))
+    while ((SECONDS < deadline)); do
+        window=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1) || true
+        [ -n "$window" ] && { echo "$window"; return 0; }
+        sleep 0.2
+    done
+    return 1
+}
+
 # Presses Enter (Generate Mission) in the window once it shows and expects a
 # new, whole vaskel.m in FOLDER (a Windows path); then ends the window.
 generate_in_window() {
     local folder="$1" mission window
     mission="$(unix_path "$folder")/vaskel.m"
-    window=$(timeout 60 xdotool search --sync --onlyvisible --name "^QOR Random Mission Generator $release_pattern\$" |
-        head -n 1) || installer_fail "the window does not show"
+    window=$(visible_window "^QOR Random Mission Generator $release_pattern\$") ||
+        installer_fail "the window does not show"
     xdotool windowfocus --sync "$window"
     xdotool key --clearmodifiers Return
     for _ in $(seq 100); do [ -s "$mission" ] && break; sleep 0.2; done
@@ -132,7 +146,7 @@ check_installer_pages() (
     done
     wine "$installer" </dev/null >/dev/null 2>&1 &
     local window
-    window=$(timeout 60 xdotool search --sync --onlyvisible --name "$installer_caption" | head -n 1) ||
+    window=$(visible_window "$installer_caption") ||
         installer_fail "the installer shows no window"
     # Welcome, licence, components, install folder, folder of QOR.
     for _ in 1 2 3 4 5; do
@@ -189,7 +203,7 @@ check_installer_qor_folder_warnings() (
         fi
         wine "$installer" </dev/null >/dev/null 2>&1 &
         local window
-        window=$(timeout 60 xdotool search --sync --onlyvisible --name "$installer_caption" | head -n 1) ||
+        window=$(visible_window "$installer_caption") ||
             installer_fail "the installer shows no window"
         # Welcome, licence, components, install folder: Enter moves on.
         for _ in 1 2 3 4; do
