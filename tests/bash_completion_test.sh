@@ -1,11 +1,25 @@
 #!/usr/bin/env bash
 # Sources the generated completion script and checks what it offers, as bash
-# would ask it while a user types.
+# would ask it while a user types. Whatever the script writes to standard
+# error would show up in the user's terminal, so any of it fails the test.
 set -uo pipefail
 script=$1
-source "$script" || { echo "cannot source $script"; exit 1; }
+folder=$(mktemp -d)
+trap 'rm -rf "$folder"' EXIT
+errors=$folder/stderr
+source "$script" 2>"$errors" || { echo "cannot source $script"; exit 1; }
 
 failures=0
+
+# Counts a failure when the script has written to standard error.
+expect_no_errors() {
+    if [[ -s $errors ]]; then
+        echo "$1 wrote to standard error:"
+        cat "$errors"
+        failures=$((failures + 1))
+    fi
+}
+expect_no_errors "sourcing $script"
 
 # offers EXPECTED WORD...: completes the last word of the command line.
 offers() {
@@ -14,7 +28,8 @@ offers() {
     COMP_WORDS=(qor-mission "$@")
     COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
     COMPREPLY=()
-    _qor_mission
+    _qor_mission 2>"$errors"
+    expect_no_errors "completing after '$*'"
     local got
     got=$(printf '%s\n' "${COMPREPLY[@]}" | sort)
     if [[ $got != "$expected" ]]; then
@@ -26,9 +41,7 @@ offers() {
     fi
 }
 
-folder=$(mktemp -d)
-trap 'rm -rf "$folder"' EXIT
-cd "$folder" && touch mission-a.m mission-b.m other.svg
+mkdir "$folder/files" && cd "$folder/files" && touch mission-a.m mission-b.m other.svg
 
 offers $'Su-27\\ Flanker\nSu-35\\ Super\\ Flanker' --aircraft Su
 offers $'Su-27\\ Flanker\nSu-35\\ Super\\ Flanker' --aircraft = Su

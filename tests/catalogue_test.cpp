@@ -67,13 +67,20 @@ TEST(Catalogue, InitialTextsAreKeysOrNotListed)
     EXPECT_EQ(std::ranges::count(TimeOfDayList, InitialTimeOfDayText), 0);
 }
 
+// A random index picks each enemy flight's type, so every model keeps its place.
 TEST(Catalogue, EnemyModelsKeepTheirIndices)
 {
-    EXPECT_EQ(enemyModel(0), "BLIMP.PT");
-    EXPECT_EQ(enemyModel(7), "E2000.PT");
-    EXPECT_EQ(enemyModel(10), "Q5.PT");
-    EXPECT_EQ(enemyModel(24), "F18.PT");
-    EXPECT_EQ(enemyModel(41), "ASTOVL.PT");
+    const std::array<std::string_view, EnemyModelCount> models{
+        "BLIMP.PT", "TU26.PT",  "TU95.PT",  "TU160.PT",  "AN74.PT",  "A7.PT",    "F15.PT",
+        "E2000.PT", "F22.PT",   "F16.PT",   "Q5.PT",     "SU24.PT",  "MIG21.PT", "SU33.PT",
+        "SU27.PT",  "MIG27.PT", "MIG31.PT", "YAK141.PT", "MIG29.PT", "C5.PT",    "C17.PT",
+        "AV8.PT",   "C130.PT",  "E2.PT",    "F18.PT",    "IL96.PT",  "J7E.PT",   "E8.PT",
+        "M2000.PT", "F117.PT",  "F4.PT",    "RAFALE.PT", "E3.PT",    "F104.PT",  "B52.PT",
+        "KC135.PT", "SU34.PT",  "A10.PT",   "F14.PT",    "F29.PT",   "F31.PT",   "ASTOVL.PT",
+    };
+    for (int index = 0; index < EnemyModelCount; ++index) {
+        EXPECT_EQ(enemyModel(index), models[static_cast<std::size_t>(index)]) << index;
+    }
     EXPECT_EQ(std::set<std::string_view>(EnemyModelList.begin(), EnemyModelList.end()).size(), 42u);
     for (std::string_view model : EnemyModelList) EXPECT_TRUE(model.ends_with(".PT")) << model;
 }

@@ -34,6 +34,7 @@ TEST(OnlyCloseMatch, NamesTheOneCandidateWithinTwoEdits)
         {"X-30 FSW", Aircraft, "X-29 FSW"},           // X-31 EFM is four edits away
         {"--hlp", Options, std::nullopt},             // --help and --map are both close
         {"--skiing", Options, std::nullopt},          // three edits
+        {"seed--", Options, std::nullopt},            // ends as --seed begins: four edits
         {"--s", Options, std::nullopt},               //
         {"", Options, std::nullopt},                  //
         {"--skill", {}, std::nullopt},                //
