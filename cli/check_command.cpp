@@ -33,22 +33,24 @@ std::optional<std::string> readStart(const std::string& fileName, std::size_t li
 
 }  // namespace
 
-ExitCode checkMissionFile(const std::string& fileName, TextOutput& out, TextOutput& err)
+ExitCode checkMissionFile(const std::string& fileName, TextOutput& out, TextOutput& err,
+                          Encoding terminal)
 {
+    const std::string shownName = shownText(fileName, terminal);
     std::string reason;
     const std::optional<std::string> bytes = readStart(fileName, MaxCheckedBytes + 1, reason);
     if (!bytes) {
-        err << shownText(fileName) << ": cannot read: " << reason << '\n';
+        err << shownName << ": cannot read: " << reason << '\n';
         return ExitCode::Failure;
     }
     const MissionCheck check = checkMission(*bytes);
     if (const auto& defect = check.defect) {
-        err << shownText(fileName) << ':';
+        err << shownName << ':';
         if (defect->line > 0) err << defect->line << ':';
         err << ' ' << defect->what << '\n';
         return ExitCode::Failure;
     }
-    out << shownText(fileName) << ": ok, " << check.objects << " objects, skill " << check.skill
+    out << shownName << ": ok, " << check.objects << " objects, skill " << check.skill
         << ", wingman " << (check.wingman ? "yes" : "no") << '\n';
     return ExitCode::Success;
 }

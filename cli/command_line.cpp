@@ -95,7 +95,7 @@ std::string helpText()
                      nameOf(CommandAction::Help) + "'");
 }
 
-std::uint32_t parseNumber(const CommandOption& option, std::string_view text)
+std::uint32_t parseNumber(const CommandOption& option, std::string_view text, Encoding terminal)
 {
     const std::uint32_t highest = highestNumber(option.value);
     std::uint32_t value = 0;
@@ -104,7 +104,7 @@ std::uint32_t parseNumber(const CommandOption& option, std::string_view text)
                        end == text.data() + text.size();
     if (!whole || value > highest) {
         badUsage(std::string(option.name) + " takes a whole number from 0 to " +
-                 std::to_string(highest) + ", not '" + shownText(text) + "'");
+                 std::to_string(highest) + ", not '" + shownText(text, terminal) + "'");
     }
     return value;
 }
@@ -190,10 +190,10 @@ void setValue(const CommandOption& option, std::string_view text, CommandRequest
             settings.weatherText = text;
             break;
         case OptionTarget::Skill:
-            settings.skill = static_cast<int>(parseNumber(option, text));
+            settings.skill = static_cast<int>(parseNumber(option, text, request.terminal));
             break;
         case OptionTarget::Seed:
-            request.seed = parseNumber(option, text);
+            request.seed = parseNumber(option, text, request.terminal);
             break;
         case OptionTarget::Output:
             request.output = fileName(option, text);
@@ -220,14 +220,15 @@ void apply(const CommandOption& option, ArgumentReader& reader, CommandRequest& 
     setValue(option, reader.value(), request);
 }
 
-[[noreturn]] void rejectArgument(std::string_view argument)
+[[noreturn]] void rejectArgument(std::string_view argument, Encoding terminal)
 {
+    const std::string shown = shownText(argument, terminal);
     if (argument.starts_with("-") && argument != StandardOutputName) {
         std::vector<std::string_view> names;
         for (const CommandOption& option : commandOptions()) names.push_back(option.name);
-        badUsage("unknown option '" + shownText(argument) + "'", onlyCloseMatch(argument, names));
+        badUsage("unknown option '" + shown + "'", onlyCloseMatch(argument, names));
     }
-    badUsage("unexpected argument '" + shownText(argument) + "'");
+    badUsage("unexpected argument '" + shown + "'");
 }
 
 // Checking is a mode of its own: the actions above it still win, and an
@@ -251,19 +252,21 @@ void checkMapFile(const CommandRequest& request)
     if (request.mapFile.empty() || request.output == StandardOutputName) return;
     const std::string map(commandOption(OptionTarget::Map).name);
     const std::string output(commandOption(OptionTarget::Output).name);
+    const std::string mapFile = shownText(request.mapFile, request.terminal);
     if (request.mapFile == request.output)
-        badUsage(map + " and " + output + " both name '" + shownText(request.mapFile) + "'");
+        badUsage(map + " and " + output + " both name '" + mapFile + "'");
     if (sameSaveTarget(request.mapFile, request.output)) {
-        badUsage(map + " '" + shownText(request.mapFile) + "' and " + output + " '" +
-                 shownText(request.output) + "' name the same file");
+        badUsage(map + " '" + mapFile + "' and " + output + " '" +
+                 shownText(request.output, request.terminal) + "' name the same file");
     }
 }
 
 void warnIfUnknown(TextOutput& err, std::string_view what, std::string_view text,
-                   std::span<const CatalogueEntry> table, std::string_view fallback)
+                   std::span<const CatalogueEntry> table, std::string_view fallback,
+                   Encoding terminal)
 {
     if (findFile(table, text)) return;
-    err << ProgramName << ": warning: " << what << " \"" << shownText(text)
+    err << ProgramName << ": warning: " << what << " \"" << shownText(text, terminal)
         << "\" is not in the catalogue; using " << fallback;
     std::vector<std::string_view> keys;
     for (const CatalogueEntry& entry : table) keys.push_back(entry.key);
@@ -272,11 +275,14 @@ void warnIfUnknown(TextOutput& err, std::string_view what, std::string_view text
     err << '\n';
 }
 
-void warnAboutUnknownTexts(const MissionSettings& settings, TextOutput& err)
+void warnAboutUnknownTexts(const CommandRequest& request, TextOutput& err)
 {
-    warnIfUnknown(err, "aircraft", settings.aircraftText, PlayerAircraftTable, DefaultPlayerModel);
-    warnIfUnknown(err, "theatre", settings.theatreText, TheatreTable, DefaultTerrain);
-    warnIfUnknown(err, "weather", settings.weatherText, WeatherTable, DefaultLayer);
+    const MissionSettings& settings = request.settings;
+    const Encoding terminal = request.terminal;
+    warnIfUnknown(err, "aircraft", settings.aircraftText, PlayerAircraftTable, DefaultPlayerModel,
+                  terminal);
+    warnIfUnknown(err, "theatre", settings.theatreText, TheatreTable, DefaultTerrain, terminal);
+    warnIfUnknown(err, "weather", settings.weatherText, WeatherTable, DefaultLayer, terminal);
 }
 
 void listTable(TextOutput& out, std::string_view heading, std::span<const CatalogueEntry> table)
@@ -298,13 +304,15 @@ void listCatalogue(TextOutput& out)
     listTable(out, "Weather", WeatherTable);
 }
 
-bool saveOrReport(const std::string& fileName, std::string_view bytes, TextOutput& err)
+bool saveOrReport(const std::string& fileName, std::string_view bytes, TextOutput& err,
+                  Encoding terminal)
 {
     try {
         replaceFile(fileName, bytes);
         return true;
     } catch (const SaveError& error) {
-        err << ProgramName << ": " << shownText(error.what()) << withCause(error.cause()) << '\n';
+        err << ProgramName << ": " << shownText(error.what(), terminal) << withCause(error.cause())
+            << '\n';
         return false;
     }
 }
@@ -314,12 +322,14 @@ ExitCode writeMapAndSummary(const CommandRequest& request, const Mission& missio
                             TextOutput& report, TextOutput& err)
 {
     if (!request.mapFile.empty()) {
-        if (!saveOrReport(request.mapFile, missionMapSvg(mission), err)) return ExitCode::Failure;
-        report << "Wrote " << shownText(request.mapFile) << '\n';
+        if (!saveOrReport(request.mapFile, missionMapSvg(mission), err, request.terminal))
+            return ExitCode::Failure;
+        report << "Wrote " << shownText(request.mapFile, request.terminal) << '\n';
     }
-    if (request.summary)
-        report << missionSummary(
-            mission, reproducingCommand(request.settings, mission.seed(), request.output));
+    if (request.summary) {
+        report << missionSummary(mission, reproducingCommand(request.settings, mission.seed(),
+                                                             request.output, request.terminal));
+    }
     return ExitCode::Success;
 }
 
@@ -327,7 +337,7 @@ ExitCode writeMission(const CommandRequest& request, TextOutput& out, TextOutput
 {
     const std::uint32_t seed = request.seed ? *request.seed : clockSeed();
     const bool toStandardOutput = request.output == StandardOutputName;
-    warnAboutUnknownTexts(request.settings, err);
+    warnAboutUnknownTexts(request, err);
 
     const Mission mission = composeMission(request.settings, seed);
     if (toStandardOutput) {
@@ -338,13 +348,14 @@ ExitCode writeMission(const CommandRequest& request, TextOutput& out, TextOutput
                 << withCause(causeOfErrno()) << '\n';
             return ExitCode::Failure;
         }
-    } else if (!saveOrReport(request.output, mission.text(), err)) {
+    } else if (!saveOrReport(request.output, mission.text(), err, request.terminal)) {
         return ExitCode::Failure;
     }
     // Standard output carries the mission itself, so the words go beside it.
     TextOutput& report = toStandardOutput ? err : out;
-    report << "Wrote " << (toStandardOutput ? "standard output" : shownText(request.output)) << ": "
-           << mission.lineCount() << " lines, seed " << seed << '\n';
+    report << "Wrote "
+           << (toStandardOutput ? "standard output" : shownText(request.output, request.terminal))
+           << ": " << mission.lineCount() << " lines, seed " << seed << '\n';
     return writeMapAndSummary(request, mission, report, err);
 }
 
@@ -356,13 +367,14 @@ ExitCode reportOutOfMemory(TextOutput& err)
     return ExitCode::Failure;
 }
 
-CommandRequest parseArguments(std::span<const std::string_view> arguments)
+CommandRequest parseArguments(std::span<const std::string_view> arguments, Encoding terminal)
 {
     CommandRequest request;
+    request.terminal = terminal;
     ArgumentReader reader(arguments);
     while (reader.next()) {
         const CommandOption* option = findCommandOption(reader.name());
-        if (!option) rejectArgument(reader.name());
+        if (!option) rejectArgument(reader.name(), terminal);
         apply(*option, reader, request);
         if (option->generates() && !request.generatingOption) request.generatingOption = option;
     }
@@ -373,11 +385,12 @@ CommandRequest parseArguments(std::span<const std::string_view> arguments)
 
 namespace {
 
-ExitCode runCommand(std::span<const std::string_view> arguments, TextOutput& out, TextOutput& err)
+ExitCode runCommand(std::span<const std::string_view> arguments, TextOutput& out, TextOutput& err,
+                    Encoding terminal)
 {
     CommandRequest request;
     try {
-        request = parseArguments(arguments);
+        request = parseArguments(arguments, terminal);
     } catch (const UsageError& error) {
         err << ProgramName << ": " << error.what() << '\n';
         return ExitCode::BadUsage;
@@ -393,7 +406,7 @@ ExitCode runCommand(std::span<const std::string_view> arguments, TextOutput& out
             listCatalogue(out);
             return ExitCode::Success;
         case CommandAction::Check:
-            return checkMissionFile(*request.checkFile, out, err);
+            return checkMissionFile(*request.checkFile, out, err, terminal);
         case CommandAction::Generate:
             break;
     }
@@ -414,10 +427,11 @@ ExitCode checkOutput(ExitCode code, TextOutput& out, TextOutput& err)
 
 }  // namespace
 
-ExitCode run(std::span<const std::string_view> arguments, TextOutput& out, TextOutput& err)
+ExitCode run(std::span<const std::string_view> arguments, TextOutput& out, TextOutput& err,
+             Encoding terminal)
 {
     try {
-        return checkOutput(runCommand(arguments, out, err), out, err);
+        return checkOutput(runCommand(arguments, out, err, terminal), out, err);
     } catch (const std::bad_alloc&) {
         return reportOutOfMemory(err);
     }

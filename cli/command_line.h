@@ -3,6 +3,7 @@
 #include "cli/text_output.h"
 #include "mission/command_options.h"
 #include "mission/mission_writer.h"
+#include "mission/shown_text.h"
 
 #include <cstdint>
 #include <optional>
@@ -33,11 +34,14 @@ struct CommandRequest {
     std::optional<std::string> checkFile;
     const CommandOption* generatingOption = nullptr;  // the first option given that generates
     bool summary = false;                             // print the mission in words after writing it
-    std::string mapFile;  // also save a picture of the mission there, unless empty
+    std::string mapFile;                 // also save a picture of the mission there, unless empty
+    Encoding terminal = Encoding::Utf8;  // what the texts the command echoes are shown in
 };
 
-// Throws UsageError for anything it does not understand.
-CommandRequest parseArguments(std::span<const std::string_view> arguments);
+// Throws UsageError for anything it does not understand, showing the texts
+// it echoes in the terminal's encoding.
+CommandRequest parseArguments(std::span<const std::string_view> arguments,
+                              Encoding terminal = Encoding::Utf8);
 
 // Says that the command ran out of memory, which fails it.
 ExitCode reportOutOfMemory(TextOutput& err);
@@ -47,7 +51,9 @@ ExitCode reportOutOfMemory(TextOutput& err);
 ExitCode closeStandardOutput(ExitCode code, TextOutput& err);
 
 // Runs the command; `out` receives the mission written to StandardOutputName and the normal
-// report, `err` the warnings and errors. Fails when `out` cannot take what it printed.
-ExitCode run(std::span<const std::string_view> arguments, TextOutput& out, TextOutput& err);
+// report, `err` the warnings and errors, each text they echo shown in the terminal's encoding.
+// Fails when `out` cannot take what it printed.
+ExitCode run(std::span<const std::string_view> arguments, TextOutput& out, TextOutput& err,
+             Encoding terminal = Encoding::Utf8);
 
 }  // namespace qor::cli

@@ -15,8 +15,8 @@ int main(int argc, char** argv)
         qor::cli::prepareStandardStreams();
         const std::vector<std::string> texts = qor::cli::commandLineArguments(argc, argv);
         const std::vector<std::string_view> arguments(texts.begin(), texts.end());
-        return static_cast<int>(
-            qor::cli::closeStandardOutput(qor::cli::run(arguments, out, err), err));
+        return static_cast<int>(qor::cli::closeStandardOutput(
+            qor::cli::run(arguments, out, err, qor::cli::terminalEncoding()), err));
     } catch (const std::bad_alloc&) {
         return static_cast<int>(qor::cli::reportOutOfMemory(err));
     }

@@ -2,6 +2,8 @@
 
 // What the command needs of its platform at start-up.
 
+#include "mission/shown_text.h"
+
 #include <cstddef>
 #include <cstdio>
 #include <string>
@@ -24,6 +26,11 @@ std::vector<std::string> commandLineArguments(int argc, char** argv);
 // standard output or error keeps its place, so that no file the command opens
 // takes it, and writing to it still fails.
 void prepareStandardStreams();
+
+// What the user's terminal takes the bytes beyond ASCII for, as the locale
+// of the environment says, without changing the program's own locale; on
+// Windows, the console's output code page, and UTF-8 without a console.
+Encoding terminalEncoding();
 
 // The file of a UTF-8 name opened for reading in binary, or nullptr with the
 // reason in words: the system's, "Is a directory" for a folder everywhere,

@@ -1,12 +1,15 @@
 #include "cli/platform.h"
 
 #include <fcntl.h>
+#include <langinfo.h>
+#include <locale.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 
 namespace qor::cli {
 
@@ -28,6 +31,15 @@ void prepareStandardStreams()
         }
     }
     if (!::isatty(STDOUT_FILENO)) std::setvbuf(stdout, nullptr, _IOFBF, StandardOutputBuffer);
+}
+
+Encoding terminalEncoding()
+{
+    const locale_t user = ::newlocale(LC_CTYPE_MASK, "", locale_t{});
+    if (user == locale_t{}) return Encoding::EightBit;
+    const bool utf8 = std::string_view(::nl_langinfo_l(CODESET, user)) == "UTF-8";
+    ::freelocale(user);
+    return utf8 ? Encoding::Utf8 : Encoding::EightBit;
 }
 
 std::FILE* openForReading(const std::string& fileName, std::string& reason)

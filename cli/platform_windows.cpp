@@ -33,6 +33,14 @@ void prepareStandardStreams()
     if (!::_isatty(::_fileno(stdout))) std::setvbuf(stdout, nullptr, _IOFBF, StandardOutputBuffer);
 }
 
+// Without a console, what the command writes goes to a file or a program as
+// the UTF-8 it is.
+Encoding terminalEncoding()
+{
+    const UINT codePage = ::GetConsoleOutputCP();
+    return codePage == 0 || codePage == CP_UTF8 ? Encoding::Utf8 : Encoding::EightBit;
+}
+
 std::FILE* openForReading(const std::string& fileName, std::string& reason)
 {
     const std::optional<std::wstring> wide = utf8ToWide(fileName);

@@ -47,7 +47,7 @@ std::string hexByte(unsigned char byte)
 std::string quoted(std::string_view text)
 {
     std::string result(1, '"');
-    result.append(shownText(text, MaxQuotedBytes, Encoding::EightBit)).append(1, '"');
+    result.append(shownText(text, MaxQuotedBytes, Encoding::AsciiOnly)).append(1, '"');
     return result;
 }
 

@@ -18,7 +18,10 @@ bool isShellLiteral(char c)
 
 class CommandBuilder {
 public:
-    explicit CommandBuilder(std::string_view program) : text_(program) {}
+    CommandBuilder(std::string_view program, Encoding encoding)
+        : text_(program), encoding_(encoding)
+    {
+    }
 
     void flag(std::string_view option)
     {
@@ -26,23 +29,26 @@ public:
         text_ += option;
     }
 
-    void option(std::string_view option, std::string_view value)
+    void option(std::string_view option, std::string_view value, std::size_t limit)
     {
         flag(option);
         text_ += ' ';
-        text_ += shellQuoted(value);
+        text_ += shellQuoted(value, encoding_, limit);
     }
 
     std::string take() { return std::move(text_); }
 
 private:
     std::string text_;
+    Encoding encoding_;
 };
 
-// What the command line says of one option: nothing, the flag, or the option and its value.
+// What the command line says of one option: nothing, the flag, or the option
+// and its value, shown up to `limit` bytes.
 struct Mention {
     bool flag = false;
     std::optional<std::string> value;
+    std::size_t limit = std::string_view::npos;
 };
 
 Mention valueUnlessDefault(const std::string& value, const std::string& initial)
@@ -51,17 +57,26 @@ Mention valueUnlessDefault(const std::string& value, const std::string& initial)
     return {false, value};
 }
 
+// A text longer than any catalogue key names nothing, and every text that
+// names nothing gives the same mission, so the text cut short serves as well.
+Mention selectorText(const std::string& value, const std::string& initial)
+{
+    Mention said = valueUnlessDefault(value, initial);
+    said.limit = MaxShownBytes;
+    return said;
+}
+
 Mention mention(const CommandOption& option, const MissionSettings& settings, std::uint32_t seed,
                 std::string_view output)
 {
     const MissionSettings defaults;
     switch (option.target) {
         case OptionTarget::Aircraft:
-            return valueUnlessDefault(settings.aircraftText, defaults.aircraftText);
+            return selectorText(settings.aircraftText, defaults.aircraftText);
         case OptionTarget::Theatre:
-            return valueUnlessDefault(settings.theatreText, defaults.theatreText);
+            return selectorText(settings.theatreText, defaults.theatreText);
         case OptionTarget::Weather:
-            return valueUnlessDefault(settings.weatherText, defaults.weatherText);
+            return selectorText(settings.weatherText, defaults.weatherText);
         case OptionTarget::Skill:
             return valueUnlessDefault(std::to_string(missionSkill(settings)),
                                       std::to_string(missionSkill(defaults)));
@@ -78,24 +93,14 @@ Mention mention(const CommandOption& option, const MissionSettings& settings, st
     }
 }
 
-// A text with control characters goes in the shell's $'...' quotes, where
-// they are written as escapes: shown on a terminal, they would steer it.
-std::string controlsQuoted(std::string_view text)
-{
-    std::string quoted = "$'";
-    for (const char c : text) {
-        if (c == '\'' || c == '\\') quoted += '\\';
-        quoted += c;
-    }
-    return withControlsEscaped(quoted) + "'";
-}
-
 }  // namespace
 
-std::string shellQuoted(std::string_view text)
+std::string shellQuoted(std::string_view text, Encoding encoding, std::size_t limit)
 {
-    if (!text.empty() && std::ranges::all_of(text, isShellLiteral)) return std::string(text);
-    if (hasControlCharacters(text)) return controlsQuoted(text);
+    const bool whole = text.size() <= limit;
+    if (whole && !text.empty() && std::ranges::all_of(text, isShellLiteral))
+        return std::string(text);
+    if (!whole || !showsAsItIs(text, encoding)) return shellEscaped(text, limit, encoding);
     std::string quoted(1, '\'');
     for (const char c : text) {
         if (c == '\'') {
@@ -109,13 +114,13 @@ std::string shellQuoted(std::string_view text)
 }
 
 std::string reproducingCommand(const MissionSettings& settings, std::uint32_t seed,
-                               std::string_view output)
+                               std::string_view output, Encoding encoding)
 {
-    CommandBuilder command(CommandProgramName);
+    CommandBuilder command(CommandProgramName, encoding);
     for (const CommandOption& option : commandOptions()) {
         const Mention said = mention(option, settings, seed, output);
         if (said.value) {
-            command.option(option.name, *said.value);
+            command.option(option.name, *said.value, said.limit);
         } else if (said.flag) {
             command.flag(option.name);
         }

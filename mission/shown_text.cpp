@@ -1,6 +1,5 @@
 #include "mission/shown_text.h"
 
-#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -66,48 +65,63 @@ std::size_t printableSequenceLength(std::string_view text)
     return overlong || surrogate || c1Control || code > 0x10ffff ? 0 : length;
 }
 
-// The length of the printable character that starts the text, or 0.
+// The length of the character that starts the text when the encoding shows
+// it as it is, or 0.
 std::size_t printableLength(std::string_view text, Encoding encoding)
 {
-    if (encoding == Encoding::Utf8) return printableSequenceLength(text);
+    const auto lead = static_cast<unsigned char>(text.front());
+    switch (encoding) {
+        case Encoding::Utf8:
+            return printableSequenceLength(text);
+        case Encoding::EightBit:
+            return isPrintableAscii(text.front()) || lead >= 0xa0 ? 1 : 0;
+        case Encoding::AsciiOnly:
+            break;
+    }
     return isPrintableAscii(text.front()) ? 1 : 0;
 }
+
+// The text with each byte that the encoding cannot show as it is written as
+// an escape, and each of `ownEscapes` with a backslash before it.
+std::string escaped(std::string_view text, Encoding encoding, std::string_view ownEscapes = {})
+{
+    std::string shown;
+    for (std::string_view rest = text; !rest.empty();) {
+        const std::size_t length = printableLength(rest, encoding);
+        if (length == 0) {
+            appendEscaped(shown, static_cast<unsigned char>(rest.front()));
+            rest.remove_prefix(1);
+            continue;
+        }
+        for (const char c : rest.substr(0, length)) {
+            if (ownEscapes.find(c) != std::string_view::npos) shown += '\\';
+            shown += c;
+        }
+        rest.remove_prefix(length);
+    }
+    return shown;
+}
+
+constexpr std::string_view CutMark = "...";
 
 }  // namespace
 
 std::string shownText(std::string_view text, std::size_t limit, Encoding encoding)
 {
-    const std::string_view shownPart = text.substr(0, limit);
-    std::string shown;
-    for (std::string_view rest = shownPart; !rest.empty();) {
-        const std::size_t length = printableLength(rest, encoding);
-        if (length == 0) {
-            appendEscaped(shown, static_cast<unsigned char>(rest.front()));
-            rest.remove_prefix(1);
-        } else {
-            shown.append(rest.substr(0, length));
-            rest.remove_prefix(length);
-        }
-    }
-    return text.size() > limit ? shown + "..." : shown;
+    std::string shown = escaped(text.substr(0, limit), encoding);
+    return text.size() > limit ? shown.append(CutMark) : shown;
 }
 
-bool hasControlCharacters(std::string_view text)
+std::string shellEscaped(std::string_view text, std::size_t limit, Encoding encoding)
 {
-    return std::ranges::any_of(text, isControlByte);
+    std::string quoted = "$'" + escaped(text.substr(0, limit), encoding, "\\'");
+    if (text.size() > limit) quoted += CutMark;
+    return quoted + "'";
 }
 
-std::string withControlsEscaped(std::string_view text)
+bool showsAsItIs(std::string_view text, Encoding encoding)
 {
-    std::string escaped;
-    for (const char c : text) {
-        if (isControlByte(c)) {
-            appendEscaped(escaped, static_cast<unsigned char>(c));
-        } else {
-            escaped += c;
-        }
-    }
-    return escaped;
+    return escaped(text, encoding) == text;
 }
 
 }  // namespace qor

@@ -9,17 +9,36 @@ namespace qor {
 // How many bytes of a text a message shows before it cuts the text short.
 inline constexpr std::size_t MaxShownBytes = 200;
 
-// What the bytes beyond ASCII of a text are: UTF-8, as the command's
-// arguments and file names, or the 8-bit code page of a mission file.
-enum class Encoding { Utf8, EightBit };
+// What the bytes beyond ASCII of a shown text are taken for where it is shown.
+enum class Encoding {
+    // UTF-8, on a UTF-8 terminal: valid characters stay, C1 controls do not.
+    Utf8,
+    // An 8-bit code page, on a terminal of one, which takes 0x80 to 0x9F as C1
+    // controls: the bytes 0xa0 to 0xff stay.
+    EightBit,
+    // A code page that need not be the terminal's, as a mission file's: none stay.
+    AsciiOnly,
+};
 
 // A text from outside the program as a message shows it, on one clean line
 // that cannot steer a terminal: control characters are escaped as C writes
-// them (\e, \a, \t, ... or \xNN), as is every byte beyond ASCII of an 8-bit
-// text, and of UTF-8 every byte that is no part of a valid sequence and every
-// C1 control; a text longer than `limit` bytes is cut there and ends in "...".
+// them (\e, \a, \t, ... or \xNN), as is every byte beyond ASCII that the
+// encoding does not keep; a text longer than `limit` bytes is cut there and
+// ends in "...".
 std::string shownText(std::string_view text, std::size_t limit = MaxShownBytes,
                       Encoding encoding = Encoding::Utf8);
+inline std::string shownText(std::string_view text, Encoding encoding)
+{
+    return shownText(text, MaxShownBytes, encoding);
+}
+
+// The text as shownText shows it, in the $'...' quotes of a POSIX shell, which
+// read its escapes back as the bytes they stand for; a backslash or quote of
+// its own is escaped too. Cut, it ends in "..." within the quotes.
+std::string shellEscaped(std::string_view text, std::size_t limit, Encoding encoding);
+
+// Whether shownText shows every byte of the text as it is.
+bool showsAsItIs(std::string_view text, Encoding encoding);
 
 // Whether the byte is a C0 control character or DEL.
 constexpr bool isControlByte(char c)
@@ -27,12 +46,5 @@ constexpr bool isControlByte(char c)
     const auto byte = static_cast<unsigned char>(c);
     return byte < 0x20 || byte == 0x7f;
 }
-
-// Whether the text holds a C0 control character or DEL.
-bool hasControlCharacters(std::string_view text);
-
-// The text with its C0 control characters and DEL escaped as shownText
-// escapes them, and every other byte as it is.
-std::string withControlsEscaped(std::string_view text);
 
 }  // namespace qor

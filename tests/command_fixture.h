@@ -30,11 +30,12 @@ protected:
     void SetUp() override { std::filesystem::current_path(folder.path()); }
     void TearDown() override { std::filesystem::current_path(home); }
 
-    static CommandOutcome run(const std::vector<std::string_view>& arguments)
+    static CommandOutcome run(const std::vector<std::string_view>& arguments,
+                              Encoding terminal = Encoding::Utf8)
     {
         cli::StringOutput out;
         cli::StringOutput err;
-        const cli::ExitCode code = cli::run(arguments, out, err);
+        const cli::ExitCode code = cli::run(arguments, out, err, terminal);
         return {code, out.text(), err.text()};
     }
 

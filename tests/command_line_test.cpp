@@ -12,6 +12,7 @@
 
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <ranges>
 #include <sstream>
 #include <string>
@@ -319,40 +320,58 @@ TEST(CommandOptions, ReproducingCommandParsesToTheSameRequest)
 // Made before any test changes the current folder.
 const std::string Program = test::commandPath(QOR_MISSION_PROGRAM);
 
-ProcessResult runProgram(const std::string& arguments)
+#ifdef _WIN32
+// Without a console, as under wine, the program shows texts as the UTF-8 they are.
+const std::string Utf8Locale;
+#else
+const std::string Utf8Locale = "LC_ALL=C.UTF-8";
+#endif
+
+// The program run by the shell, with the environment's settings given first.
+ProcessResult runProgram(const std::string& arguments, const std::string& environment = "")
 {
-    return test::runCommand(Program + " " + arguments);
+    return test::runCommand(environment + " " + Program + " " + arguments);
 }
 
-// The summary's command line, run by a POSIX shell, writes the same file again.
+// The summary's command line, run by bash, writes the same file again, on
+// either terminal, whatever its texts hold.
 TEST_F(Command, SummaryCommandWritesTheSameFileAgain)
 {
 #ifdef _WIN32
     GTEST_SKIP() << "the command line is quoted for a POSIX shell";
 #endif
+    const std::string huge(100000, 'x');
     const std::vector<std::vector<std::string_view>> cases{
         {"--seed", "0"},
         {"--aircraft", "it's a \"test\"", "--theatre", "", "--weather", "$HOME `id` \\n", "--skill",
          "4", "--output", "first one.m"},
         {"--aircraft", "Su-27 Flanker", "--guns-only", "--wingman", "--output", "sub/mission"},
+        {"--aircraft",
+         "\x9b"
+         "2J\xc2\x9b\xc4\x9b\x1b[2J'\\",
+         "--theatre", huge, "--output", "sub/\x9b\xc4\x9b\t'\\.m"},
     };
     std::filesystem::create_directory("sub");
     for (std::vector<std::string_view> arguments : cases) {
+        const auto output = std::ranges::find(arguments, "--output");
+        const std::string written(output == arguments.end() ? "vaskel.m" : *(output + 1));
         arguments.push_back("--summary");
-        const Outcome first = run(arguments);
-        ASSERT_EQ(first.code, ExitCode::Success) << first.err;
-        const std::string marker = "\nCommand:  qor-mission";
-        const std::size_t start = first.out.find(marker);
-        ASSERT_NE(start, std::string::npos) << first.out;
-        const std::size_t end = first.out.find('\n', start + 1);
-        const std::string options =
-            first.out.substr(start + marker.size(), end - start - marker.size());
-        const std::string written = first.out.substr(6, first.out.find(':') - 6);
-        const std::string earlier = readFile(written);
-        std::filesystem::remove(written);
+        for (const Encoding terminal : {Encoding::Utf8, Encoding::EightBit}) {
+            const Outcome first = run(arguments, terminal);
+            ASSERT_EQ(first.code, ExitCode::Success) << first.err;
+            const std::string marker = "\nCommand:  qor-mission";
+            const std::size_t start = first.out.find(marker);
+            ASSERT_NE(start, std::string::npos) << first.out;
+            const std::size_t end = first.out.find('\n', start + 1);
+            const std::string options =
+                first.out.substr(start + marker.size(), end - start - marker.size());
+            const std::string earlier = readFile(written);
+            std::filesystem::remove(written);
 
-        EXPECT_EQ(runProgram(options).exitCode, 0) << options;
-        EXPECT_EQ(readFile(written), earlier) << options;
+            test::writeFile("again.sh", Program + options + "\n");
+            EXPECT_EQ(test::runCommand("bash again.sh").exitCode, 0) << options;
+            EXPECT_EQ(readFile(written), earlier) << options;
+        }
     }
 }
 
@@ -369,14 +388,40 @@ TEST_F(Command, ProgramPassesOnTheExitCodesAndBytes)
     EXPECT_EQ(mission.out, Golden);
 }
 
+// A UTF-8 locale: the name's letters reach the terminal as they are.
 TEST_F(Command, ProgramTakesTextsBeyondAscii)
 {
     const std::string name = test::NameBeyondAscii;
-    const ProcessResult result = runProgram("--seed 43200000 --output \"" + name + "\"");
+    const ProcessResult result =
+        runProgram("--seed 43200000 --output \"" + name + "\"", Utf8Locale);
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_EQ(result.out, "Wrote " + name + ": 116 lines, seed 43200000\n");
     EXPECT_EQ(readFile(test::fromUtf8(name)), composeMission(MissionSettings{}, 43200000).text());
 }
+
+#ifndef _WIN32
+// The locale names what the terminal takes bytes beyond ASCII for: in one not
+// of UTF-8, the 0x9B of U+011B would be a C1 control.
+TEST_F(Command, ProgramShowsTextsForTheLocalesTerminal)
+{
+    const std::string letter = "--aircraft \"$(printf '\\304\\233')\" --seed 7 --summary";
+    const std::string asIs = "Command:  qor-mission --aircraft '\xc4\x9b' --seed 7\n";
+    const std::string escaped = "Command:  qor-mission --aircraft $'\xc4\\x9b' --seed 7\n";
+    const std::pair<std::string, std::string> cases[] = {
+        {"LC_ALL=C.UTF-8", asIs},
+        {"LC_ALL=C", escaped},
+        {"LC_ALL=POSIX", escaped},
+        {"env -u LC_ALL LC_CTYPE=C LANG=C.UTF-8", escaped},
+        {"env -u LC_ALL -u LC_CTYPE LANG=C.UTF-8", asIs},
+        {"LC_ALL=xx_XX.UTF-8", escaped},  // a locale that is not there is C's
+    };
+    for (const auto& [environment, said] : cases) {
+        const ProcessResult result = runProgram(letter, environment);
+        EXPECT_EQ(result.exitCode, 0) << environment;
+        EXPECT_NE(result.out.find(said), std::string::npos) << environment << ": " << result.out;
+    }
+}
+#endif
 
 // A text from the command line comes back escaped and cut, whatever it holds,
 // so that it cannot set the terminal's title or clear it.
@@ -406,6 +451,169 @@ TEST_F(Command, EchoedTextsCannotSteerTheTerminal)
         EXPECT_NE(shown.find(c.said), std::string::npos) << shown;
         EXPECT_EQ(shown.find('\x1b'), std::string::npos) << c.said;
         EXPECT_LT(shown.size(), 1000u) << c.said;
+    }
+}
+
+// A text to echo, and how it is shown on a UTF-8 and on an 8-bit terminal.
+struct EchoedText {
+    const char* what;
+    std::string text;
+    std::string onUtf8;
+    std::string onEightBit;
+};
+
+// Where the command echoes a text: the arguments that make it say so, and
+// what it says around the text shown.
+struct Echo {
+    const char* what;
+    std::function<std::vector<std::string>(const std::string&)> arguments;
+    std::string before;
+    std::string after;
+    bool fileName = false;  // the text is a file's name, which a 100 kB text cannot be
+    bool existing = false;  // a mission of that name is there before
+};
+
+const std::vector<EchoedText>& echoedTexts()
+{
+    static const std::string huge(100000, 'x');
+    static const std::string hugeShown = std::string(MaxShownBytes, 'x') + "...";
+    static const std::vector<EchoedText> texts{
+        {"raw C1",
+         "\x9b"
+         "2J\x9b"
+         "1;1H",
+         "\\x9b2J\\x9b1;1H", "\\x9b2J\\x9b1;1H"},
+        {"UTF-8 C1",
+         "\xc2\x9b"
+         "2J",
+         "\\xc2\\x9b2J", "\xc2\\x9b2J"},
+        {"U+011B", "\xc4\x9b", "\xc4\x9b", "\xc4\\x9b"},
+        {"escape sequences", "\x1b]0;owned\a\x1b[2J", "\\e]0;owned\\a\\e[2J",
+         "\\e]0;owned\\a\\e[2J"},
+        {"100 kB", huge, hugeShown, hugeShown},
+    };
+    return texts;
+}
+
+const std::vector<Echo>& echoes()
+{
+    using Words = std::vector<std::string>;
+    static const std::vector<Echo> all{
+        {"aircraft warning",
+         [](auto& t) {
+             return Words{"--seed", "7", "--aircraft", t};
+         },
+         "qor-mission: warning: aircraft \"", "\" is not in the catalogue"},
+        {"weather warning",
+         [](auto& t) {
+             return Words{"--seed", "7", "--weather", t};
+         },
+         "qor-mission: warning: weather \"", "\" is not in the catalogue"},
+        {"seed",
+         [](auto& t) {
+             return Words{"--seed", t};
+         },
+         "qor-mission: --seed takes a whole number from 0 to 4294967295, not '", "'; see"},
+        {"skill",
+         [](auto& t) {
+             return Words{"--skill", t};
+         },
+         "qor-mission: --skill takes a whole number from 0 to 4, not '", "'; see"},
+        {"unexpected argument", [](auto& t) { return Words{t}; },
+         "qor-mission: unexpected argument '", "'; see"},
+        {"unknown option", [](auto& t) { return Words{"--" + t}; },
+         "qor-mission: unknown option '--", ""},
+        // In the summary's command, the text is in the shell's quotes.
+        {"summary",
+         [](auto& t) {
+             return Words{"--seed", "7", "--theatre", t, "--summary"};
+         },
+         "'", "' --seed 7\n"},
+        {"both names",
+         [](auto& t) {
+             return Words{"--map", t, "--output", t};
+         },
+         "qor-mission: --map and --output both name '", "'; see"},
+        {"check",
+         [](auto& t) {
+             return Words{"--check", t};
+         },
+         "", ": cannot read: "},
+#ifndef _WIN32
+        // Windows takes neither control characters nor broken UTF-8 in names.
+        {"cannot save",
+         [](auto& t) {
+             return Words{"--seed", "7", "--output", t + "/m"};
+         },
+         "qor-mission: Cannot create file ", "/m: No such file or directory\n"},
+        {"wrote",
+         [](auto& t) {
+             return Words{"--seed", "7", "--output", t};
+         },
+         "Wrote ", ": 116 lines, seed 7\n", true},
+        {"wrote map",
+         [](auto& t) {
+             return Words{"--seed", "7", "--map", t};
+         },
+         "lines, seed 7\nWrote ", "\n", true},
+        {"checked",
+         [](auto& t) {
+             return Words{"--check", t};
+         },
+         "", ": ok, ", true, true},
+        {"same file",
+         [](auto& t) {
+             return Words{"--map", "./" + t, "--output", t};
+         },
+         "qor-mission: --map './", "' and --output '", true, true},
+#endif
+    };
+    return all;
+}
+
+// What a terminal would act on: a C0 control but the line break, DEL, a C1
+// control in UTF-8, and on an 8-bit terminal every byte from 0x80 to 0x9F.
+std::size_t steeringByte(std::string_view shown, Encoding terminal)
+{
+    const auto isC1 = [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte >= 0x80 && byte < 0xa0;
+    };
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        const bool encodedC1 = shown[i] == '\xc2' && i + 1 < shown.size() && isC1(shown[i + 1]);
+        const bool c1 = terminal == Encoding::Utf8 ? encodedC1 : isC1(shown[i]);
+        if ((isControlByte(shown[i]) && shown[i] != '\n') || c1) return i;
+    }
+    return std::string_view::npos;
+}
+
+// Every text the command echoes, on either terminal, is shown escaped and cut
+// short, in every message and in the summary.
+TEST_F(Command, EveryEchoShowsTheTextEscapedAndCut)
+{
+    for (const Encoding terminal : {Encoding::Utf8, Encoding::EightBit}) {
+        for (const EchoedText& text : echoedTexts()) {
+            const std::string& expected =
+                terminal == Encoding::Utf8 ? text.onUtf8 : text.onEightBit;
+            for (const Echo& echo : echoes()) {
+                if (echo.fileName && text.text.size() > 255) continue;
+                if (echo.existing)
+                    test::writeFile(text.text, composeMission(MissionSettings{}, 7).text());
+                const std::vector<std::string> words = echo.arguments(text.text);
+                const Outcome result = run({words.begin(), words.end()}, terminal);
+                const std::string shown = result.out + result.err;
+                const std::string said = expected.size() < 100
+                                             ? echo.before + expected + echo.after
+                                             : echo.before + expected.substr(0, 100);
+                const std::string where = std::string(echo.what) + ", " + text.what +
+                                          (terminal == Encoding::Utf8 ? ", UTF-8" : ", 8-bit");
+                EXPECT_NE(shown.find(said), std::string::npos) << where << ": " << shown;
+                EXPECT_EQ(steeringByte(shown, terminal), std::string::npos) << where;
+                EXPECT_LT(shown.size(), 2000u) << where;
+                for (const auto& entry : std::filesystem::directory_iterator("."))
+                    std::filesystem::remove_all(entry.path());
+            }
+        }
     }
 }
 

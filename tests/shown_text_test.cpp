@@ -18,9 +18,21 @@ TEST(ShownText, EscapesWhatCouldSteerATerminalAndKeepsTheRest)
         {"C1 \xc2\x9b"
          "31m",
          "C1 \\xc2\\x9b31m"},
+        {"raw C1 \x9b"
+         "2J\x9b"
+         "1;1H",
+         "raw C1 \\x9b2J\\x9b1;1H"},
+        {"\xc2\x80 to \xc2\x9f, then \xc2\xa0", "\\xc2\\x80 to \\xc2\\x9f, then \xc2\xa0"},
+        {"\xc4\x9b", "\xc4\x9b"},
         {"caf\xe9", "caf\\xe9"},
         {"overlong \xc0\xaf, surrogate \xed\xa0\x80",
          "overlong \\xc0\\xaf, surrogate \\xed\\xa0\\x80"},
+        // Both sides of the surrogates' end and of the top of the code points.
+        {"\xed\x9f\xbf", "\xed\x9f\xbf"},
+        {"\xed\xbf\xbf", "\\xed\\xbf\\xbf"},
+        {"\xee\x80\x80", "\xee\x80\x80"},
+        {"\xf4\x8f\xbf\xbf", "\xf4\x8f\xbf\xbf"},
+        {"\xf4\x90\x80\x80", "\\xf4\\x90\\x80\\x80"},
         {"cut \xe2\x82", "cut \\xe2\\x82"},
         {"C:\\Games\\QOR", "C:\\Games\\QOR"},
     };
@@ -29,8 +41,24 @@ TEST(ShownText, EscapesWhatCouldSteerATerminalAndKeepsTheRest)
 
 TEST(ShownText, EscapesEveryByteBeyondAsciiOfAnEightBitText)
 {
-    EXPECT_EQ(shownText("DAY2E\xd1\xb3.LAY\t\xe9", MaxShownBytes, Encoding::EightBit),
+    EXPECT_EQ(shownText("DAY2E\xd1\xb3.LAY\t\xe9", MaxShownBytes, Encoding::AsciiOnly),
               "DAY2E\\xd1\\xb3.LAY\\t\\xe9");
+}
+
+// An 8-bit terminal takes 0x80 to 0x9F as C1 controls, whatever UTF-8 letter
+// they are part of, and the rest as its code page's letters.
+TEST(ShownText, KeepsAnEightBitTerminalsLettersButNotItsControls)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {"caf\xe9 \xa0\xff", "caf\xe9 \xa0\xff"},
+        {"\x80\x9b"
+         "2J\x9f",
+         "\\x80\\x9b2J\\x9f"},
+        {"\xc4\x9b \xc2\x9b \xc3\xa9", "\xc4\\x9b \xc2\\x9b \xc3\xa9"},
+        {"\x1b[2J\a", "\\e[2J\\a"},
+    };
+    for (const auto& [text, shown] : cases)
+        EXPECT_EQ(shownText(text, MaxShownBytes, Encoding::EightBit), shown) << shown;
 }
 
 TEST(ShownText, CutsALongTextAtTheLimit)
@@ -41,11 +69,40 @@ TEST(ShownText, CutsALongTextAtTheLimit)
     EXPECT_EQ(shownText("\x1b\x1b\x1b\x1b", 2), "\\e\\e...");
 }
 
-TEST(ShownText, ControlsAloneAreEscapedForTheShell)
+// The shell reads $'...' back as the bytes that were escaped.
+TEST(ShownText, EscapesForTheShellAsForAMessage)
 {
-    EXPECT_FALSE(hasControlCharacters("caf\xe9 \xc2\x9b"));
-    EXPECT_TRUE(hasControlCharacters("a\x7f"));
-    EXPECT_EQ(withControlsEscaped("caf\xe9\t\x1b"), "caf\xe9\\t\\e");
+    struct Case {
+        std::string text;
+        Encoding encoding;
+        std::string quoted;
+    };
+    std::string quotes;
+    for (std::size_t i = 1; i < MaxShownBytes; ++i) quotes += "\\'";
+    const Case cases[] = {
+        {"caf\xe9\t\x1b", Encoding::EightBit, "$'caf\xe9\\t\\e'"},
+        {"caf\xe9\t\x1b", Encoding::Utf8, "$'caf\\xe9\\t\\e'"},
+        {"\xc4\x9b", Encoding::EightBit, "$'\xc4\\x9b'"},
+        {"\xc4\x9b \xc2\x9b", Encoding::Utf8, "$'\xc4\x9b \\xc2\\x9b'"},
+        {"it's C:\\x41\n", Encoding::Utf8, "$'it\\'s C:\\\\x41\\n'"},
+        {std::string(300, 'x'), Encoding::Utf8, "$'" + std::string(MaxShownBytes, 'x') + "...'"},
+        {"\x9b" + std::string(300, '\''), Encoding::Utf8, "$'\\x9b" + quotes + "...'"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(shellEscaped(c.text, MaxShownBytes, c.encoding), c.quoted) << c.quoted;
+    }
+    EXPECT_EQ(shellEscaped("x", std::string_view::npos, Encoding::Utf8), "$'x'");
+}
+
+TEST(ShownText, SaysWhetherATextShowsAsItIs)
+{
+    EXPECT_TRUE(showsAsItIs("caf\xc3\xa9 \xc4\x9b", Encoding::Utf8));
+    EXPECT_FALSE(showsAsItIs("caf\xc3\xa9 \xc4\x9b", Encoding::EightBit));
+    EXPECT_FALSE(showsAsItIs("caf\xc3\xa9", Encoding::AsciiOnly));
+    EXPECT_TRUE(showsAsItIs("caf\xe9", Encoding::EightBit));
+    EXPECT_FALSE(showsAsItIs("caf\xe9 \xc2\x9b", Encoding::Utf8));
+    EXPECT_FALSE(showsAsItIs("a\x7f", Encoding::EightBit));
+    EXPECT_TRUE(showsAsItIs(std::string(1000, 'x'), Encoding::Utf8));
 }
 
 }  // namespace
