@@ -12,7 +12,6 @@
 
 #include <array>
 #include <filesystem>
-#include <functional>
 #include <ranges>
 #include <sstream>
 #include <string>
@@ -462,15 +461,25 @@ struct EchoedText {
     std::string onEightBit;
 };
 
-// Where the command echoes a text: the arguments that make it say so, and
-// what it says around the text shown.
+// Where the command echoes a text: the arguments that make it say so, with
+// "%" for the text, and what it says around the text shown.
 struct Echo {
     const char* what;
-    std::function<std::vector<std::string>(const std::string&)> arguments;
+    std::vector<std::string> arguments;
     std::string before;
     std::string after;
     bool fileName = false;  // the text is a file's name, which a 100 kB text cannot be
     bool existing = false;  // a mission of that name is there before
+
+    std::vector<std::string> with(const std::string& text) const
+    {
+        std::vector<std::string> words = arguments;
+        for (std::string& word : words) {
+            if (const std::size_t at = word.find('%'); at != std::string::npos)
+                word.replace(at, 1, text);
+        }
+        return words;
+    }
 };
 
 const std::vector<EchoedText>& echoedTexts()
@@ -497,75 +506,47 @@ const std::vector<EchoedText>& echoedTexts()
 
 const std::vector<Echo>& echoes()
 {
-    using Words = std::vector<std::string>;
     static const std::vector<Echo> all{
         {"aircraft warning",
-         [](auto& t) {
-             return Words{"--seed", "7", "--aircraft", t};
-         },
-         "qor-mission: warning: aircraft \"", "\" is not in the catalogue"},
+         {"--seed", "7", "--aircraft", "%"},
+         "qor-mission: warning: aircraft \"",
+         "\" is not in the catalogue"},
         {"weather warning",
-         [](auto& t) {
-             return Words{"--seed", "7", "--weather", t};
-         },
-         "qor-mission: warning: weather \"", "\" is not in the catalogue"},
+         {"--seed", "7", "--weather", "%"},
+         "qor-mission: warning: weather \"",
+         "\" is not in the catalogue"},
         {"seed",
-         [](auto& t) {
-             return Words{"--seed", t};
-         },
-         "qor-mission: --seed takes a whole number from 0 to 4294967295, not '", "'; see"},
+         {"--seed", "%"},
+         "qor-mission: --seed takes a whole number from 0 to 4294967295, not '",
+         "'; see"},
         {"skill",
-         [](auto& t) {
-             return Words{"--skill", t};
-         },
-         "qor-mission: --skill takes a whole number from 0 to 4, not '", "'; see"},
-        {"unexpected argument", [](auto& t) { return Words{t}; },
-         "qor-mission: unexpected argument '", "'; see"},
-        {"unknown option", [](auto& t) { return Words{"--" + t}; },
-         "qor-mission: unknown option '--", ""},
+         {"--skill", "%"},
+         "qor-mission: --skill takes a whole number from 0 to 4, not '",
+         "'; see"},
+        {"unexpected argument", {"%"}, "qor-mission: unexpected argument '", "'; see"},
+        {"unknown option", {"--%"}, "qor-mission: unknown option '--", ""},
         // In the summary's command, the text is in the shell's quotes.
-        {"summary",
-         [](auto& t) {
-             return Words{"--seed", "7", "--theatre", t, "--summary"};
-         },
-         "'", "' --seed 7\n"},
+        {"summary", {"--seed", "7", "--theatre", "%", "--summary"}, "'", "' --seed 7\n"},
         {"both names",
-         [](auto& t) {
-             return Words{"--map", t, "--output", t};
-         },
-         "qor-mission: --map and --output both name '", "'; see"},
-        {"check",
-         [](auto& t) {
-             return Words{"--check", t};
-         },
-         "", ": cannot read: "},
+         {"--map", "%", "--output", "%"},
+         "qor-mission: --map and --output both name '",
+         "'; see"},
+        {"check", {"--check", "%"}, "", ": cannot read: "},
 #ifndef _WIN32
         // Windows takes neither control characters nor broken UTF-8 in names.
         {"cannot save",
-         [](auto& t) {
-             return Words{"--seed", "7", "--output", t + "/m"};
-         },
-         "qor-mission: Cannot create file ", "/m: No such file or directory\n"},
-        {"wrote",
-         [](auto& t) {
-             return Words{"--seed", "7", "--output", t};
-         },
-         "Wrote ", ": 116 lines, seed 7\n", true},
-        {"wrote map",
-         [](auto& t) {
-             return Words{"--seed", "7", "--map", t};
-         },
-         "lines, seed 7\nWrote ", "\n", true},
-        {"checked",
-         [](auto& t) {
-             return Words{"--check", t};
-         },
-         "", ": ok, ", true, true},
+         {"--seed", "7", "--output", "%/m"},
+         "qor-mission: Cannot create file ",
+         "/m: No such file or directory\n"},
+        {"wrote", {"--seed", "7", "--output", "%"}, "Wrote ", ": 116 lines, seed 7\n", true},
+        {"wrote map", {"--seed", "7", "--map", "%"}, "lines, seed 7\nWrote ", "\n", true},
+        {"checked", {"--check", "%"}, "", ": ok, ", true, true},
         {"same file",
-         [](auto& t) {
-             return Words{"--map", "./" + t, "--output", t};
-         },
-         "qor-mission: --map './", "' and --output '", true, true},
+         {"--map", "./%", "--output", "%"},
+         "qor-mission: --map './",
+         "' and --output '",
+         true,
+         true},
 #endif
     };
     return all;
@@ -599,7 +580,7 @@ TEST_F(Command, EveryEchoShowsTheTextEscapedAndCut)
                 if (echo.fileName && text.text.size() > 255) continue;
                 if (echo.existing)
                     test::writeFile(text.text, composeMission(MissionSettings{}, 7).text());
-                const std::vector<std::string> words = echo.arguments(text.text);
+                const std::vector<std::string> words = echo.with(text.text);
                 const Outcome result = run({words.begin(), words.end()}, terminal);
                 const std::string shown = result.out + result.err;
                 const std::string said = expected.size() < 100
