@@ -76,9 +76,11 @@ std::string optionNames()
 {
     std::string names;
     for (const CommandOption& option : commandOptions()) {
-        if (!names.empty()) names += ' ';
+        for (const std::string_view name : option.otherNames) names.append(name).append(" ");
         names += option.name;
+        names += ' ';
     }
+    names.pop_back();
     return names;
 }
 

@@ -68,7 +68,9 @@ std::string wrapped(std::string_view text)
 
 std::string helpEntry(const CommandOption& option)
 {
-    std::string label = "  " + std::string(option.name);
+    std::string label = "  ";
+    for (const std::string_view name : option.otherNames) label.append(name).append(", ");
+    label.append(option.name);
     if (option.takesValue()) label.append(" ").append(option.valueName);
     label.resize(std::max(label.size() + 1, HelpTextColumn), ' ');
     return label + wrapped(optionHelp(option)) + "\n";

@@ -21,6 +21,10 @@ simulator's text mission format, into its current directory. The command
 qor-mission writes the same missions from the command line, with a wingman
 when asked.")
 set(CPACK_STRIP_FILES ON)
+# cpack builds nothing before it packages, as installing no longer builds
+# everything first: the package's files come from the target package_contents
+# (scripts/package.sh), so that packaging builds no test.
+set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY TRUE)
 # Directories the package makes are 0755 whatever the umask of the build.
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
   OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
@@ -85,6 +89,7 @@ if(NOT WIN32)
   configure_file(${CMAKE_CURRENT_LIST_DIR}/debian/copyright.in ${debian_docs}/copyright @ONLY)
   qor_gzip(debian_changelog ${debian_docs}/changelog)
   install(FILES ${debian_docs}/copyright ${debian_docs}/changelog.gz DESTINATION ${debian_doc_dir})
+  add_dependencies(package_contents debian_changelog)
 
   # cpack runs with the build's SOURCE_DATE_EPOCH, and writes the sums of the
   # package and of the programs as built beside them.

@@ -12,6 +12,14 @@ namespace {
 using enum OptionValue;
 using enum OptionTarget;
 
+// Help as people ask for it: "-h" as most commands take it, and on Windows
+// "/?" as the system's own commands do.
+#ifdef _WIN32
+constexpr std::array<std::string_view, 2> HelpNames{"-h", "/?"};
+#else
+constexpr std::array<std::string_view, 1> HelpNames{"-h"};
+#endif
+
 constexpr std::array<CommandOption, 14> Options{{
     {"--aircraft", AircraftText, "TEXT", "aircraft to fly (default \"{default}\")", Aircraft},
     {"--theatre", TheatreText, "TEXT", "theatre to fly in (default \"{default}\")", Theatre},
@@ -41,7 +49,7 @@ constexpr std::array<CommandOption, 14> Options{{
      "check that FILE is a well-formed mission of this program; writes nothing, and takes none "
      "of the options above",
      Action, CommandAction::Check},
-    {"--help", None, {}, "show this help and exit", Action, CommandAction::Help},
+    {"--help", None, {}, "show this help and exit", Action, CommandAction::Help, HelpNames},
     {"--version", None, {}, "show the version and exit", Action, CommandAction::Version},
 }};
 
@@ -84,7 +92,10 @@ std::span<const CommandOption> commandOptions() { return Options; }
 
 const CommandOption* findCommandOption(std::string_view name)
 {
-    const auto found = std::ranges::find(Options, name, &CommandOption::name);
+    const auto found = std::ranges::find_if(Options, [&](const CommandOption& option) {
+        return option.name == name ||
+               std::ranges::find(option.otherNames, name) != option.otherNames.end();
+    });
     return found == Options.end() ? nullptr : &*found;
 }
 

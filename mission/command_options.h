@@ -48,7 +48,8 @@ struct CommandOption {
     std::string_view valueName;  // what help and the manual page call the value
     std::string_view help;       // "{default}" and "{range}" stand for the option's own
     OptionTarget target;
-    CommandAction action = CommandAction::Generate;  // for the target Action
+    CommandAction action = CommandAction::Generate;     // for the target Action
+    std::span<const std::string_view> otherNames = {};  // short names that do the same
 
     bool takesValue() const { return value != OptionValue::None; }
     bool generates() const { return target != OptionTarget::Action; }
@@ -57,7 +58,7 @@ struct CommandOption {
 // Every option, in the order help lists them and a reproducing command names them.
 std::span<const CommandOption> commandOptions();
 
-// The option of that name, or nullptr.
+// The option of that name or of one of its other names, or nullptr.
 const CommandOption* findCommandOption(std::string_view name);
 
 // The option that sets the target; for Action, the one with that action.

@@ -41,6 +41,9 @@ trap cleanup EXIT
 
 make_package() {
     rm -f "$build/${package}"_*.deb
+    # cpack builds nothing itself: what the package holds comes first.
+    cmake --build "$build" -j2 --target package_contents >"$workdir/cpack.log" 2>&1 ||
+        { cat "$workdir/cpack.log" >&2; fail "building what the package holds failed"; }
     (cd "$build" && cpack -G DEB >"$workdir/cpack.log" 2>&1) || { cat "$workdir/cpack.log" >&2; fail "cpack failed"; }
     deb="$build/${package}_${version}_$(dpkg --print-architecture).deb"
     [[ -f $deb ]] || fail "cpack made no $deb"

@@ -17,10 +17,9 @@ if [[ ${1:-} == --build ]]; then
     cd "$2"
     options=(-DCMAKE_BUILD_TYPE=Release -DQOR_BUILD_TESTS=OFF -DQOR_BUILD_BENCH=OFF)
     cmake -S . -B build "${options[@]}" >build.log
-    cmake --build build -j2 >>build.log
-    # cpack gives the package's folders and members the modes of its umask;
-    # packages are made with 022, as dpkg-buildpackage makes them.
-    (umask 022 && cd build && cpack -G DEB) >>build.log
+    # The package, as a user makes it: what it holds is all that is built,
+    # with umask 022, and its sums are checked where it lands.
+    bash scripts/package.sh >>build.log
     cmake -S . -B build-win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake "${options[@]}" >>build.log
     cmake --build build-win -j2 --target installer >>build.log
     exit 0
@@ -68,6 +67,8 @@ for pattern in "${artefacts[@]}"; do
     fi
 done
 for sums in build/SHA256SUMS build-win/SHA256SUMS; do
+    (cd "$workdir/a/$(dirname "$sums")" && sha256sum --check --quiet SHA256SUMS) ||
+        { echo "check-reproducible: $sums does not check its files where it stands" >&2; differ=1; }
     cmp -s "$workdir/a/$sums" "$workdir/second/checkout/b/$sums" ||
         { echo "DIFFERENT: $sums" >&2; differ=1; }
 done

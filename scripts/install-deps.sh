@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running and testing need, and
-# nothing that is already there; the package lists are updated first.
+# nothing that is already there; the package lists are updated first. It says
+# in a line what it installs and in another that it is done; apt's and dpkg's
+# own words go to build/install-deps.log, which a failure names.
 set -euo pipefail
 
 packages=(
@@ -19,7 +21,19 @@ done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
 sudo=()
-[ "$(id -u)" -eq 0 ] || sudo=(sudo)
-echo "Installing: ${missing[*]}"
-"${sudo[@]}" apt-get update -qq
-DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq "${missing[@]}"
+if [ "$(id -u)" -ne 0 ]; then
+  sudo=(sudo)
+  # Asked for here, before the words go to the log.
+  sudo -v
+fi
+log_folder="$(cd "$(dirname "$0")/.." && pwd)/build"
+mkdir -p "$log_folder"
+log="$log_folder/install-deps.log"
+echo "Installing ${#missing[@]} Debian packages (a few minutes on a fresh system): ${missing[*]}"
+if ! { "${sudo[@]}" apt-get update &&
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y "${missing[@]}"; } >"$log" 2>&1; then
+  tail -n 5 "$log" >&2
+  echo "install-deps: installing the packages failed; apt's words are in $log" >&2
+  exit 1
+fi
+echo "Installed them; apt's words are in $log"

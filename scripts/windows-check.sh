@@ -77,6 +77,8 @@ TZ=Asia/Kolkata ctest --test-dir build-win --output-on-failure -j2
 # The installer, silently into a new prefix and out again. Wine's menu builder
 # is off, so that the Start-menu entry lands nowhere outside the prefix.
 cmake --build build-win -j2 --target installer
+# Its sums name the programs and the installer as they lie beside them.
+(cd build-win && sha256sum --check --quiet SHA256SUMS)
 (
     export WINEDLLOVERRIDES="$WINEDLLOVERRIDES;winemenubuilder.exe=d"
     new_prefix wine-install 96
@@ -110,6 +112,7 @@ source scripts/windows-installer-check.sh
 check_installer_qor_folder
 check_installer_pages
 check_installer_qor_folder_warnings
+check_uninstaller_pages
 check_portable_archive
 
 cmake --preset "${QOR_PRESET:-release}" ${QOR_CMAKE_ARGS:-} >/dev/null

@@ -8,7 +8,11 @@
 #   check_installer_pages        Enter through the pages, then the window
 #                                started by the finish page
 #   check_installer_qor_folder_warnings
-#                                the warnings of the page "Location of QOR"
+#                                the page "Location of QOR": its Browse
+#                                dialog's words, and its warnings, which Enter
+#                                answers No to
+#   check_uninstaller_pages      the uninstaller's last page says that the
+#                                missions were kept, and they are
 #   check_portable_archive       its four files, dates, modes, and bytes
 
 # The release, as the built command tells it, and as a pattern for captions.
@@ -21,6 +25,9 @@ uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\qor-miss
 # The caption of the installer's window and of its message boxes.
 installer_caption="^QOR Random Mission Generator $release_pattern Setup *\$"
 start_menu_entry='ProgramData/Microsoft/Windows/Start Menu/Programs/QOR Random Mission Generator.lnk'
+# The two texts beside the programs, under names that no file of the
+# simulator's has.
+texts=('QOR Random Mission Generator licence.txt' 'QOR Random Mission Generator.txt')
 
 installer_fail() {
     echo "windows-installer-check: $*" >&2
@@ -38,6 +45,13 @@ uninstall_value() {
     wine reg query "$uninstall_key" /v "$1" 2>/dev/null | tr -d '\r' |
         awk -v name="$1" '$1 == name { sub(/^ *[^ ]+ +REG_SZ */, ""); print; found = 1 }
             END { exit !found }'
+}
+
+# What the visible windows whose caption starts with CAPTION (else every
+# visible window) show, another program's included: each caption, then the
+# text of each of its controls.
+window_texts() {
+    wine build-win/bin/qor-window-texts.exe "$@" </dev/null 2>/dev/null | tr -d '\r'
 }
 
 # Installs silently with ARGUMENTS as they are, quotes and all: written into a
@@ -113,7 +127,7 @@ check_installer_qor_folder() (
     expect_install "/QOR=\"$games\"" "$games" "$games"
     local programs
     programs=$(unix_path "$install_folder")
-    for file in LICENSE.txt README.txt; do
+    for file in "${texts[@]}"; do
         [ "$(head -c 3 "$programs/$file" | od -An -tx1 | tr -d ' ')" = efbbbf ] ||
             installer_fail "$file is not UTF-8 with a byte-order mark"
         [ "$(grep -c -v $'\r$' "$programs/$file")" = 0 ] && [ "$(tail -c 1 "$programs/$file")" = "" ] ||
@@ -164,7 +178,7 @@ check_installer_pages() (
 
 check_portable_archive() {
     local archive=build-win/qor-mission-generator-$release-win64.zip
-    local names=(qor-mission-generator.exe qor-mission.exe LICENSE.txt README.txt)
+    local names=(qor-mission-generator.exe qor-mission.exe "${texts[@]}")
     SOURCE_DATE_EPOCH=1700000000 cmake --build build-win -j2 --target portable >/dev/null
     [ "$(unzip -Z1 "$archive")" = "$(printf '%s\n' "${names[@]}")" ] ||
         installer_fail "the portable archive holds $(unzip -Z1 "$archive" | tr '\n' ' ')"
@@ -175,27 +189,36 @@ check_portable_archive() {
     [ "$(zipinfo -v "$archive" | grep -c 'length of extra field: *0 bytes')" = ${#names[@]} ] ||
         installer_fail "the portable archive's entries carry extra fields"
     cp "$archive" "$workdir/portable.zip"
-    touch build-win/README.txt build-win/LICENSE.txt
+    touch "${texts[@]/#/build-win/}"
     SOURCE_DATE_EPOCH=1700000000 cmake --build build-win -j2 --target portable >/dev/null
     cmp "$archive" "$workdir/portable.zip" || installer_fail "the portable archive is made with other bytes"
     echo "windows-installer-check: the portable archive holds its four files, the same bytes each time"
 }
 
 # The page "Location of QOR" in the installer's own window, a folder typed
-# into it and Enter (Install) pressed: whether a warning box opens over it.
-# Each case: the folder (empty for the shared documents folder), whether it
-# holds QOR.BAT, and whether a warning is expected.
+# into it and Enter (Install) pressed: whether a warning box opens over it,
+# which one, and that Enter in the box answers No and leaves the page as it
+# was. Each case: the folder (empty for the shared documents folder), whether
+# it holds QOR.BAT, and the warning expected (none, qor-bat or program-files).
+# The first case also opens the page's Browse dialog and reads what it asks.
 check_installer_qor_folder_warnings() (
     new_prefix wine-pages 96
     local cases=(
-        '|no|no'
-        'C:\Games\QOR|yes|no'
-        'C:\Games\Later|no|yes'
-        'C:\Program Files\QOR|yes|yes'
+        '|no|none'
+        'C:\Games\QOR|yes|none'
+        'C:\Games\Later|no|qor-bat'
+        'C:\Program Files\QOR|yes|program-files'
+        'C:\Program Files (x86)\QOR|yes|program-files'
     )
-    local entry folder holds warns
+    local -A warning_words=(
+        [qor-bat]='holds no QOR.BAT'
+        [program-files]='is under Program Files, where only administrators may write'
+    )
+    local browse_words='Select the folder of QOR, the one that holds QOR.BAT'
+    local caption="QOR Random Mission Generator $release Setup"
+    local entry folder holds warning browsed=no
     for entry in "${cases[@]}"; do
-        IFS='|' read -r folder holds warns <<<"$entry"
+        IFS='|' read -r folder holds warning <<<"$entry"
         rm -rf "$(unix_path "$install_folder")"
         if [ -n "$folder" ]; then
             mkdir -p "$(unix_path "$folder")"
@@ -210,24 +233,76 @@ check_installer_qor_folder_warnings() (
             xdotool windowfocus --sync "$window" key --clearmodifiers Return
             sleep 1
         done
+        if [ "$browsed" = no ]; then
+            xdotool windowfocus --sync "$window" key --clearmodifiers alt+r
+            local asked=no
+            for _ in $(seq 50); do
+                window_texts | grep -qF "$browse_words" && { asked=yes; break; }
+                sleep 0.2
+            done
+            [ "$asked" = yes ] || installer_fail "Browse on \"Location of QOR\" does not ask for the folder of QOR"
+            xdotool key --clearmodifiers Escape
+            sleep 1
+            browsed=yes
+        fi
         xdotool windowfocus --sync "$window" key --clearmodifiers ctrl+a BackSpace
         [ -z "$folder" ] || xdotool type --delay 20 "$folder"
         xdotool key --clearmodifiers Return
         sleep 2
         # A warning box carries the installer's caption; without one, the
         # installer goes on to install the programs.
-        local shown programs
+        local shown programs texts_shown
         programs="$(unix_path "$install_folder")/qor-mission-generator.exe"
         shown=$(xdotool search --onlyvisible --name "$installer_caption" | wc -l || true)
-        if [ "$warns" = yes ] && [ "$shown" != 2 ]; then
-            installer_fail "${folder:-An empty folder} (QOR.BAT: $holds) gets no warning"
-        fi
-        if [ "$warns" = no ]; then
+        if [ "$warning" = none ]; then
             for _ in $(seq 50); do [ -e "$programs" ] && break; sleep 0.2; done
             [ "$shown" = 1 ] && [ -e "$programs" ] ||
                 installer_fail "${folder:-An empty folder} (QOR.BAT: $holds) does not go on to install"
+        else
+            [ "$shown" = 2 ] ||
+                installer_fail "${folder:-An empty folder} (QOR.BAT: $holds) gets no warning"
+            texts_shown=$(window_texts "$caption")
+            grep -qF "$folder ${warning_words[$warning]}" <<<"$texts_shown" ||
+                installer_fail "$folder (QOR.BAT: $holds) gets another warning than the $warning one: $texts_shown"
+            # Enter: No, back to the page, nothing installed.
+            xdotool key --clearmodifiers Return
+            sleep 2
+            shown=$(xdotool search --onlyvisible --name "$installer_caption" | wc -l || true)
+            [ "$shown" = 1 ] && [ ! -e "$programs" ] &&
+                window_texts "$caption" | grep -qF 'Folder of QOR (the one that holds QOR.BAT)' ||
+                installer_fail "Enter on the $warning warning for $folder does not go back to the page"
         fi
         wineserver -k 2>/dev/null || true
     done
-    echo "windows-installer-check: the page \"Location of QOR\" warns of a folder without QOR.BAT and of one under Program Files"
+    echo "windows-installer-check: the page \"Location of QOR\" asks Browse for the folder of QOR, warns of a folder without QOR.BAT and of one under either Program Files, and Enter on a warning goes back to the page"
+)
+
+# The uninstaller with its pages, Enter through them: its last page says that
+# the missions were kept, and the vaskel.m in the folder of QOR is still there.
+check_uninstaller_pages() (
+    export WINEDLLOVERRIDES="$WINEDLLOVERRIDES;winemenubuilder.exe=d"
+    new_prefix wine-uninstall 96
+    local games='C:\Games\QOR'
+    mkdir -p "$(unix_path "$games")"
+    printf 'qor.exe\r\n' >"$(unix_path "$games")/QOR.BAT"
+    printf 'a mission\r\n' >"$(unix_path "$games")/vaskel.m"
+    install_silently "/QOR=\"$games\""
+    local caption="QOR Random Mission Generator $release Uninstall" window
+    wine "$install_folder\\uninstall.exe" </dev/null >/dev/null 2>&1 &
+    window=$(visible_window "^$caption") || installer_fail "the uninstaller shows no window"
+    # The confirm page's Uninstall; the finish page follows once it is done.
+    xdotool windowfocus --sync "$window" key --clearmodifiers Return
+    local said=no
+    for _ in $(seq 100); do
+        window_texts "$caption" | grep -qF 'Your missions (vaskel.m) were kept' && { said=yes; break; }
+        sleep 0.3
+    done
+    [ "$said" = yes ] || installer_fail "the uninstaller's last page does not say that the missions were kept: $(window_texts "$caption")"
+    window=$(visible_window "^$caption") || installer_fail "the uninstaller's last page is gone"
+    xdotool windowfocus --sync "$window" key --clearmodifiers Return
+    wineserver -w
+    [ "$(cat "$(unix_path "$games")/vaskel.m")" = $'a mission\r' ] ||
+        installer_fail "the uninstaller removed or changed $games\\vaskel.m"
+    [ ! -e "$(unix_path "$install_folder")" ] || installer_fail "the uninstaller leaves $(ls "$(unix_path "$install_folder")")"
+    echo "windows-installer-check: the uninstaller's last page says that the missions were kept, and they are"
 )

@@ -57,6 +57,7 @@ offers 'other.svg' --seed 7 --map o
 offers 'mission-a.m' --check mission-a
 offers '' --seed 1
 offers '--wingman' --skill 2 --wi
+offers '-h' -h
 
 if ((failures > 0)); then
     echo "$failures completion checks failed"

@@ -208,6 +208,12 @@ TEST_F(Command, BadMapOrSummaryUsageExitsTwoAndTouchesNothing)
     EXPECT_NE(help.find("\n  --map FILE.svg "), std::string::npos);
 }
 
+#ifdef _WIN32
+#define QOR_HELP_NAMES "-h, /?, --help    "
+#else
+#define QOR_HELP_NAMES "-h, --help        "
+#endif
+
 // Every option with its value, the catalogue's defaults, wrapped within 79 columns.
 constexpr std::string_view HelpText = R"(Usage: qor-mission [OPTION]...
 Write a random QOR air-combat mission, as the window's "Generate Mission" does.
@@ -229,7 +235,7 @@ Write a random QOR air-combat mission, as the window's "Generate Mission" does.
   --list            list the aircraft, theatres and weather, with their files
   --check FILE      check that FILE is a well-formed mission of this program;
                     writes nothing, and takes none of the options above
-  --help            show this help and exit
+  )" QOR_HELP_NAMES R"(show this help and exit
   --version         show the version and exit
 
 A text that names nothing in the catalogue is written as the catalogue's
@@ -262,6 +268,27 @@ TEST_F(Command, HelpVersionAndListSucceedWithoutWriting)
     EXPECT_EQ(folder.entries(), std::set<std::string>{});
 }
 
+// Help answers the names people ask it by: "-h" everywhere, and "/?" on
+// Windows, as the system's own commands take it; elsewhere "/?" is a file name.
+TEST_F(Command, HelpAnswersItsShortNames)
+{
+#ifdef _WIN32
+    const std::array<std::vector<std::string_view>, 3> askings{{{"-h"}, {"/?"}, {"--list", "/?"}}};
+#else
+    const std::array<std::vector<std::string_view>, 2> askings{{{"-h"}, {"--list", "-h"}}};
+    expectBadUsage({{{"/?"}, "unexpected argument '/?'"}});
+#endif
+    for (const std::vector<std::string_view>& arguments : askings) {
+        const Outcome help = run(arguments);
+        EXPECT_EQ(help.code, ExitCode::Success) << arguments.back();
+        EXPECT_EQ(help.out, HelpText) << arguments.back();
+        EXPECT_EQ(help.err, "");
+    }
+    expectBadUsage({{{"-h=yes"}, "unknown option '-h=yes'"},
+                    {{"-h", "extra"}, "unexpected argument 'extra'"}});
+    EXPECT_EQ(folder.entries(), std::set<std::string>{});
+}
+
 std::string_view valueOfKind(OptionValue value)
 {
     switch (value) {
@@ -283,6 +310,10 @@ TEST(CommandOptions, ParserTakesEveryOptionOfTheTable)
         if (option.takesValue()) arguments.push_back(valueOfKind(option.value));
         EXPECT_NO_THROW(parseArguments(arguments)) << option.name;
         EXPECT_EQ(findCommandOption(option.name), &option) << option.name;
+        for (const std::string_view name : option.otherNames) {
+            EXPECT_NO_THROW(parseArguments(std::vector<std::string_view>{name})) << name;
+            EXPECT_EQ(findCommandOption(name), &option) << name;
+        }
     }
 }
 

@@ -19,13 +19,17 @@ std::string page()
     return text;
 }
 
-// Each option has an entry, with the name its value has in --help.
+// Each option has an entry, under its other names too, with the name its value
+// has in --help.
 TEST(ManPage, DescribesEveryOptionWithItsValue)
 {
     const std::string text = page();
     ASSERT_FALSE(text.empty()) << QOR_MAN_PAGE;
     for (const CommandOption& option : commandOptions()) {
-        std::string entry = option.takesValue() ? "\n.BI " : "\n.B ";
+        std::string entry = option.takesValue()         ? "\n.BI "
+                            : option.otherNames.empty() ? "\n.B "
+                                                        : "\n.BR ";
+        for (const std::string_view name : option.otherNames) entry.append(name).append(" \", \" ");
         entry.append(option.name);
         if (option.takesValue()) entry.append(" \" ").append(option.valueName).append("\"");
         entry.append("\n");

@@ -1,6 +1,6 @@
 ; The Windows installer, made by `cmake --build build-win --target installer`
-; with Debian's NSIS and its Modern UI 2. It puts both programs, LICENSE.txt and
-; README.txt under Program Files, the window in the Start menu (and, when asked,
+; with Debian's NSIS and its Modern UI 2. It puts both programs and their two
+; texts under Program Files, the window in the Start menu (and, when asked,
 ; on the desktop) starting in the folder of QOR, so that Generate writes
 ; vaskel.m where the simulator reads it, and the program in the system's list of
 ; installed programs; its uninstaller removes all of that and never a vaskel.m.
@@ -8,7 +8,8 @@
 ;   /QOR="C:\Games\QOR" the folder of QOR; /QOR= the shared documents folder;
 ;                       without it, the folder chosen at the earlier install
 ; makensis is given PRODUCT, RELEASE, FILE_VERSION, WINDOW_PROGRAM, COMMAND_PROGRAM,
-; LICENSE_TEXT, README_TEXT and OUTFILE.
+; LICENSE_TEXT and README_TEXT with the names they are installed by
+; (LICENSE_NAME, README_NAME), and OUTFILE.
 
 Unicode true
 Target amd64-unicode
@@ -45,6 +46,9 @@ VIAddVersionKey "LegalCopyright" "The ${PRODUCT} authors"
 ; The folder that holds QOR.BAT, where the window starts; empty for the shared
 ; documents folder.
 Var QorFolder
+; What the dialog of a directory page's Browse button asks for, set as each
+; page shows; the language's own text speaks of installing only.
+Var BrowseText
 
 !define MUI_ABORTWARNING
 !define MUI_COMPONENTSPAGE_NODESC
@@ -52,6 +56,7 @@ Var QorFolder
 !insertmacro MUI_PAGE_WELCOME
 !insertmacro MUI_PAGE_LICENSE "${LICENSE_TEXT}"
 !insertmacro MUI_PAGE_COMPONENTS
+!define MUI_PAGE_CUSTOMFUNCTION_PRE ProgramsFolderPagePre
 !insertmacro MUI_PAGE_DIRECTORY
 
 !define MUI_PAGE_HEADER_TEXT "Location of QOR"
@@ -65,6 +70,7 @@ shared documents folder."
 ; An empty folder is a choice too, so Install stays enabled; the leave
 ; function judges the folder instead.
 !define MUI_DIRECTORYPAGE_VERIFYONLEAVE
+!define MUI_PAGE_CUSTOMFUNCTION_PRE QorFolderPagePre
 !define MUI_PAGE_CUSTOMFUNCTION_SHOW QorFolderPageShow
 !define MUI_PAGE_CUSTOMFUNCTION_LEAVE QorFolderPageLeave
 !insertmacro MUI_PAGE_DIRECTORY
@@ -78,8 +84,14 @@ shared documents folder."
 
 !insertmacro MUI_UNPAGE_CONFIRM
 !insertmacro MUI_UNPAGE_INSTFILES
+; The last page says what stays.
+!define MUI_FINISHPAGE_TEXT "${PRODUCT} has been uninstalled from your computer.$\r$\n$\r$\n\
+Your missions (vaskel.m) were kept where they were written, in the folder of QOR.$\r$\n$\r$\n\
+Click Finish to close this wizard."
+!insertmacro MUI_UNPAGE_FINISH
 
 !insertmacro MUI_LANGUAGE "English"
+LangString ^DirBrowseText ${LANG_ENGLISH} "$BrowseText"
 
 ; The folder of QOR: the one given with /QOR=, else the one chosen at the
 ; earlier install, else (with pages to choose from) the first usual place of
@@ -103,16 +115,36 @@ Function .onInit
   ${EndIf}
 FunctionEnd
 
+; Both Program Files folders as the system names them to programs: $0 the
+; one for 64-bit programs, $1 the one for 32-bit programs, where the simulator
+; usually lies. The installer's own $PROGRAMFILES32 may name another under wine.
+!macro ReadProgramFilesFolders
+  ReadEnvStr $0 "ProgramW6432"
+  ${If} $0 == ""
+    ReadEnvStr $0 "ProgramFiles"
+  ${EndIf}
+  ReadEnvStr $1 "ProgramFiles(x86)"
+!macroend
+
 Function DetectQorFolder
-  ReadEnvStr $0 "ProgramFiles(x86)"
+  !insertmacro ReadProgramFilesFolders
   ${If} ${FileExists} "C:\QOR\QOR.BAT"
     StrCpy $QorFolder "C:\QOR"
   ${ElseIf} ${FileExists} "C:\Games\QOR\QOR.BAT"
     StrCpy $QorFolder "C:\Games\QOR"
-  ${ElseIf} $0 != ""
-  ${AndIf} ${FileExists} "$0\QOR\QOR.BAT"
-    StrCpy $QorFolder "$0\QOR"
+  ${ElseIf} $1 != ""
+  ${AndIf} ${FileExists} "$1\QOR\QOR.BAT"
+    StrCpy $QorFolder "$1\QOR"
   ${EndIf}
+FunctionEnd
+
+Function ProgramsFolderPagePre
+  StrCpy $BrowseText "Select the folder to install $(^NameDA) in:"
+FunctionEnd
+
+Function QorFolderPagePre
+  StrCpy $BrowseText "Select the folder of QOR, the one that holds QOR.BAT, where the \
+simulator reads its mission:"
 FunctionEnd
 
 ; The page chooses a folder to start in, not one to fill: no space figures.
@@ -123,7 +155,7 @@ FunctionEnd
 
 ; Warns of a folder without QOR.BAT (the simulator may come later) and of one
 ; under Program Files, where ordinary users cannot write, so Generate would
-; fail; either warning lets the pilot go on or choose again.
+; fail; either warning lets the pilot go on or, as Enter does, choose again.
 !define NO_QOR_BAT_WARNING "$QorFolder holds no QOR.BAT, so QOR will not find the \
 missions written there until the simulator is installed into it.$\r$\n$\r$\nUse this folder anyway?"
 !define PROGRAM_FILES_WARNING "$QorFolder is under Program Files, where only administrators \
@@ -134,31 +166,35 @@ Function QorFolderPageLeave
     Return
   ${EndIf}
   ${IfNot} ${FileExists} "$QorFolder\QOR.BAT"
-  ${AndIf} ${Cmd} `MessageBox MB_YESNO|MB_ICONEXCLAMATION "${NO_QOR_BAT_WARNING}" /SD IDYES IDNO`
+  ${AndIf} ${Cmd} `MessageBox MB_YESNO|MB_ICONEXCLAMATION|MB_DEFBUTTON2 "${NO_QOR_BAT_WARNING}" /SD IDYES IDNO`
     Abort
   ${EndIf}
-  Push $PROGRAMFILES64
+  !insertmacro ReadProgramFilesFolders
+  Push $0
   Call IsInQorFolder
   Pop $0
-  Push $PROGRAMFILES32
+  Push $1
   Call IsInQorFolder
   Pop $1
   IntOp $0 $0 | $1
   ${If} $0 = 1
-  ${AndIf} ${Cmd} `MessageBox MB_YESNO|MB_ICONEXCLAMATION "${PROGRAM_FILES_WARNING}" /SD IDYES IDNO`
+  ${AndIf} ${Cmd} `MessageBox MB_YESNO|MB_ICONEXCLAMATION|MB_DEFBUTTON2 "${PROGRAM_FILES_WARNING}" /SD IDYES IDNO`
     Abort
   ${EndIf}
 FunctionEnd
 
 ; Pops a folder and pushes 1 when the folder of QOR is that folder or lies in
-; it, else 0; letter case does not count, as on Windows.
+; it, else 0 (also for an empty folder); letter case does not count, as on
+; Windows.
 Function IsInQorFolder
   Exch $0
   Push $1
   Push $2
   StrLen $1 $0
   StrCpy $2 $QorFolder $1
-  ${If} $2 == $0
+  ${If} $0 == ""
+    StrCpy $0 0
+  ${ElseIf} $2 == $0
     StrCpy $2 $QorFolder 1 $1
     ${If} $2 == ""
     ${OrIf} $2 == "\"
@@ -196,8 +232,8 @@ Section "Programs" SectionPrograms
   SetOutPath "$INSTDIR"
   File "/oname=qor-mission-generator.exe" "${WINDOW_PROGRAM}"
   File "/oname=qor-mission.exe" "${COMMAND_PROGRAM}"
-  File "/oname=LICENSE.txt" "${LICENSE_TEXT}"
-  File "/oname=README.txt" "${README_TEXT}"
+  File "/oname=${LICENSE_NAME}" "${LICENSE_TEXT}"
+  File "/oname=${README_NAME}" "${README_TEXT}"
   WriteUninstaller "$INSTDIR\uninstall.exe"
 
   !insertmacro SetOutPathToMissionFolder
@@ -239,8 +275,8 @@ Section "Uninstall"
   Delete "${DESKTOP_SHORTCUT}"
   Delete "$INSTDIR\qor-mission-generator.exe"
   Delete "$INSTDIR\qor-mission.exe"
-  Delete "$INSTDIR\LICENSE.txt"
-  Delete "$INSTDIR\README.txt"
+  Delete "$INSTDIR\${LICENSE_NAME}"
+  Delete "$INSTDIR\${README_NAME}"
   Delete "$INSTDIR\uninstall.exe"
   RMDir "$INSTDIR"
   DeleteRegKey HKLM "${UNINSTALL_KEY}"

@@ -35,3 +35,72 @@ execute_process(COMMAND ${CMAKE_COMMAND} -DINPUT=${folder}/open.md -DOUTPUT=${fo
 if(result EQUAL 0)
   message(SEND_ERROR "a part without its end is taken")
 endif()
+
+# Numbered parts in the order of their numbers, unnumbered ones first; a table
+# as an indented list; paragraphs wrapped within 78 columns; code marks made
+# quotes around words and around a mere sign, and dropped around a word.
+string(REPEAT "word " 20 twenty_words)
+string(STRIP "${twenty_words}" twenty_words)
+expect_text(ordered
+  "<!-- R 2 -->\nsecond\n<!-- /R -->\n<!-- R 1 -->\nfirst\n<!-- /R -->\n<!-- R -->\nnone\n<!-- /R -->\n"
+  "none\r\n\r\nfirst\r\n\r\nsecond\r\n" -DPART=R)
+expect_text(table
+  "<!-- R -->\n| Option | Meaning | Default |\n|---|---|---|\n| `--out FILE` | the file; `-` for none | `a b.m` |\n| `--flag` | a flag; set or not | |\n<!-- /R -->\n"
+  "  --out FILE\r\n      the file; \"-\" for none; default: \"a b.m\"\r\n  --flag\r\n      a flag; set or not\r\n"
+  -DPART=R)
+expect_text(wrapped
+  "<!-- R -->\n${twenty_words} `Cannot create file` [x]\nend.\n\n    ${twenty_words}\n<!-- /R -->\n"
+  "word word word word word word word word word word word word word word word\r\nword word word word word \"Cannot create file\" [x] end.\r\n\r\n    ${twenty_words}\r\n"
+  -DPART=R)
+
+# The read-me that pilots open in Notepad, made from this project's README:
+# plain text within 78 columns, no Markdown, what the program does, how to
+# install it, where the mission lands and the command in that order, the
+# messages Windows shows, and no pointer to parts of the README it lacks.
+set(readme ${folder}/README.txt)
+execute_process(COMMAND ${CMAKE_COMMAND} -DINPUT=${CMAKE_CURRENT_LIST_DIR}/../../README.md
+  -DOUTPUT=${readme} -DPART=README.txt -P ${script} RESULT_VARIABLE result)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "README.txt cannot be made from the README")
+endif()
+file(READ ${readme} text)
+string(REPLACE "\r\n" "\n" text "${text}")
+string(REPLACE ";" "," text "${text}")
+string(REPLACE "[" "(" text "${text}")
+string(REPLACE "]" ")" text "${text}")
+string(REPLACE "\n" ";" lines "${text}")
+set(number 0)
+foreach(line IN LISTS lines)
+  math(EXPR number "${number} + 1")
+  string(LENGTH "${line}" length)
+  if(number EQUAL 1)
+    math(EXPR length "${length} - 3")
+  endif()
+  if(length GREATER 78)
+    message(SEND_ERROR "README.txt:${number} is ${length} columns wide: ${line}")
+  endif()
+  if(line MATCHES "`|\\*\\*|^ *\\||^#|<!--|\\)\\(|!\\(|--- *\\|")
+    message(SEND_ERROR "README.txt:${number} holds Markdown: ${line}")
+  endif()
+  if(line MATCHES "(^|[^a-z])(below|above)([^a-z]|$)")
+    message(SEND_ERROR "README.txt:${number} points elsewhere: ${line}")
+  endif()
+endforeach()
+set(at -1)
+foreach(heading IN ITEMS "QOR Random Mission Generator\n====" "\nInstall it\n---"
+    "\nWhere the mission lands on Windows\n---" "\nThe command\n---" "\n  --aircraft TEXT\n      "
+    "\n  -h, --help\n      " "\nThe command on Windows\n---"
+    "\n    qor-mission: Cannot create file vaskel.m: Permission denied\n"
+    "\n    qor-mission: Cannot create file vaskel.m: in use by another program\n")
+  string(FIND "${text}" "${heading}" found)
+  if(found LESS_EQUAL at)
+    message(SEND_ERROR "README.txt lacks, or holds out of order:\n${heading}")
+  endif()
+  set(at ${found})
+endforeach()
+foreach(linux_words IN ITEMS "Read-only file system" "in use by another save" "Bad file descriptor")
+  string(FIND "${text}" "${linux_words}" found)
+  if(NOT found EQUAL -1)
+    message(SEND_ERROR "README.txt quotes the Linux message \"${linux_words}\"")
+  endif()
+endforeach()
