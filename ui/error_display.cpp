@@ -1,5 +1,6 @@
 #include "ui/error_display.h"
 
+#include "mission/mission_writer.h"
 #include "ui/form_style.h"
 #include "ui/selector.h"
 #include "window_rules/window_rules.h"
@@ -8,16 +9,19 @@
 
 namespace qor::ui {
 
-QString errorMessage(const std::exception& error)
+QString errorText(const std::exception& error)
 {
-    const std::string_view message = rules::errorMessage(error);
-    return QString::fromLocal8Bit(message.data(), static_cast<qsizetype>(message.size()));
+    // The only file a window saves is the mission.
+    const std::string text = rules::errorText(error, MissionFileName);
+    return QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-void showErrorBox(QWidget* parent, const QString& message)
+QString unexpectedErrorText() { return toQString(rules::errorText(rules::UnexpectedErrorMessage)); }
+
+void showErrorBox(QWidget* parent, const QString& text)
 {
-    QMessageBox box(QMessageBox::Critical, toQString(rules::ApplicationTitle),
-                    toQString(rules::errorText(message.toStdString())), QMessageBox::Ok, parent);
+    QMessageBox box(QMessageBox::Critical, toQString(rules::ApplicationTitle), text,
+                    QMessageBox::Ok, parent);
     box.setFont(desktopFont());
     box.exec();
 }
