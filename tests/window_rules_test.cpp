@@ -275,7 +275,7 @@ TEST(WindowRules, FullPathIsTheNameInTheCurrentDirectory)
         return std::string(text.begin(), text.end());
     };
     EXPECT_EQ(fullPath("vaskel.m"), inUtf8(here / "vaskel.m"));
-    EXPECT_EQ(fullPath("QOR/vaskel.m"), inUtf8(here / "QOR/vaskel.m"));
+    EXPECT_EQ(fullPath("QOR/vaskel.m"), inUtf8(here / "QOR" / "vaskel.m"));
     const std::string absolute = inUtf8(here / "elsewhere" / "vaskel.m");
     EXPECT_EQ(fullPath(absolute), absolute);
 }

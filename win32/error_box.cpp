@@ -1,5 +1,6 @@
 #include "win32/error_box.h"
 
+#include "mission/mission_writer.h"
 #include "win32/ansi_text.h"
 #include "window_rules/window_rules.h"
 
@@ -39,7 +40,16 @@ void presentMessage(std::string_view message, const ErrorPresenter& present)
 
 void presentError(const std::exception& error, const ErrorPresenter& present)
 {
-    presentMessage(qor::rules::errorMessage(error), present);
+    if (qor::rules::errorMessage(error) == qor::rules::OutOfMemoryMessage) {
+        present(OutOfMemoryText.data());
+        return;
+    }
+    try {
+        // The only file the window saves is the mission.
+        present(widen(qor::rules::errorText(error, MissionFileName)).c_str());
+    } catch (const std::bad_alloc&) {
+        present(OutOfMemoryText.data());
+    }
 }
 
 }  // namespace qor::win32
