@@ -1,6 +1,5 @@
 #include "ui/error_display.h"
 
-#include "mission/mission_writer.h"
 #include "ui/form_style.h"
 #include "ui/selector.h"
 #include "window_rules/window_rules.h"
@@ -11,8 +10,7 @@ namespace qor::ui {
 
 QString errorText(const std::exception& error)
 {
-    // The only file a window saves is the mission.
-    const std::string text = rules::errorText(error, MissionFileName);
+    const std::string text = rules::errorText(error);
     return QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size()));
 }
 

@@ -1,6 +1,5 @@
 #include "win32/error_box.h"
 
-#include "mission/mission_writer.h"
 #include "win32/ansi_text.h"
 #include "window_rules/window_rules.h"
 
@@ -12,6 +11,22 @@ namespace {
 
 // Made at start-up, so that showing an error allocates nothing.
 const std::wstring BoxCaption = widen(qor::rules::ApplicationTitle);
+
+// Shows the text made, or OutOfMemoryText when memory runs out, also while
+// the text is made.
+template <typename MakeText>
+void presentText(std::string_view message, const MakeText& makeText, const ErrorPresenter& present)
+{
+    if (message == qor::rules::OutOfMemoryMessage) {
+        present(OutOfMemoryText.data());
+        return;
+    }
+    try {
+        present(makeText().c_str());
+    } catch (const std::bad_alloc&) {
+        present(OutOfMemoryText.data());
+    }
+}
 
 }  // namespace
 
@@ -27,29 +42,15 @@ std::wstring errorBoxText(std::string_view message)
 
 void presentMessage(std::string_view message, const ErrorPresenter& present)
 {
-    if (message == qor::rules::OutOfMemoryMessage) {
-        present(OutOfMemoryText.data());
-        return;
-    }
-    try {
-        present(errorBoxText(message).c_str());
-    } catch (const std::bad_alloc&) {
-        present(OutOfMemoryText.data());
-    }
+    presentText(
+        message, [message] { return errorBoxText(message); }, present);
 }
 
 void presentError(const std::exception& error, const ErrorPresenter& present)
 {
-    if (qor::rules::errorMessage(error) == qor::rules::OutOfMemoryMessage) {
-        present(OutOfMemoryText.data());
-        return;
-    }
-    try {
-        // The only file the window saves is the mission.
-        present(widen(qor::rules::errorText(error, MissionFileName)).c_str());
-    } catch (const std::bad_alloc&) {
-        present(OutOfMemoryText.data());
-    }
+    presentText(
+        qor::rules::errorMessage(error), [&error] { return widen(qor::rules::errorText(error)); },
+        present);
 }
 
 }  // namespace qor::win32

@@ -148,9 +148,10 @@ std::string_view errorMessage(const std::exception& error);
 std::string errorText(std::string_view message);
 
 // The error box's text for an error that reached a handler's end: its message
-// and a full stop; for a failed save of savedFile, under it the file's full
-// path, a colon and why, in the command's words, and a full stop.
-std::string errorText(const std::exception& error, std::string_view savedFile);
+// and a full stop; for a failed save of savedFile (the mission, the only file
+// a window saves), under it the file's full path, a colon and why, in the
+// command's words, and a full stop.
+std::string errorText(const std::exception& error, std::string_view savedFile = MissionFileName);
 
 // --- Configure dialog ------------------------------------------------------
 

@@ -123,6 +123,21 @@ TEST_F(InputTest, EnterInTheDroppedListTakesTheHighlightedEntryAndGeneratesNothi
     }
 }
 
+// The keypad's Enter comes with the keypad's modifier.
+TEST_F(InputTest, TheKeypadsEnterOnACheckBoxGeneratesAndLeavesTheBox)
+{
+    showActive();
+    for (const char* name : {"NATO", "Guns"}) {
+        SCOPED_TRACE(name);
+        QCheckBox& box = control<QCheckBox>(name);
+        box.setFocus();
+        QTest::keyClick(&box, Qt::Key_Enter, Qt::KeypadModifier);
+        EXPECT_FALSE(box.isChecked());
+        EXPECT_EQ(missionFile(), expectedMission(MissionSettings{}));
+        ASSERT_TRUE(QFile::remove(MissionFileName));
+    }
+}
+
 // The other radio button and the wingman's box are disabled.
 TEST_F(InputTest, SpaceTogglesTheCheckBoxesAndGeneratesNothing)
 {
