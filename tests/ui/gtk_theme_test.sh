@@ -17,5 +17,8 @@ start_virtual_display "$workdir" 1024x768x24
 openbox --sm-disable >/dev/null 2>&1 &
 window_manager_pid=$!
 unset WAYLAND_DISPLAY QT_QPA_PLATFORMTHEME
+# What GTK and the X libraries keep until the end is theirs; the same tests
+# look for the program's own leaks in the headless run.
+export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
 export QT_QPA_PLATFORM=xcb XDG_CURRENT_DESKTOP=$2 QOR_EXPECTED_PLATFORM_THEME=gtk3
 "$1" --gtest_filter='PlatformTheme.*:GenerateTest.Enter*:InputTest.*' --gtest_brief=1
