@@ -78,7 +78,10 @@ check_contents() {
 check_files() {
     local root=$workdir/root
     dpkg-deb -x "$deb" "$root"
-    desktop-file-validate "$root/usr/share/applications/$package.desktop" || fail "the desktop entry is not valid"
+    local entry=$root/usr/share/applications/$package.desktop
+    desktop-file-validate "$entry" || fail "the desktop entry is not valid"
+    # The desktop shows the program starting until its window is up.
+    grep -qx 'StartupNotify=true' "$entry" || fail "the desktop entry lacks StartupNotify=true"
     check_metainfo "$root/usr/share/metainfo/$package.metainfo.xml"
     for page in "$root"/usr/share/man/man1/*.1.gz; do
         local warnings

@@ -1,9 +1,12 @@
 #include "window_rules/window_rules.h"
 
 #include "expected_texts.h"
+#include "mission/safe_save.h"
 
 #include <gtest/gtest.h>
 
+#include <exception>
+#include <filesystem>
 #include <iterator>
 #include <utility>
 
@@ -249,17 +252,62 @@ TEST(WindowRules, GenerationReadsTheTextsTheTrackBarAndOnlyCheckedBoxes)
     }
 }
 
-TEST(WindowRules, ToolTipNamesTheSeedAndTheCommandOnTwoLines)
+TEST(WindowRules, ToolTipNamesTheFileTheSeedAndTheCommandOnThreeLines)
 {
     MissionSettings settings;
-    EXPECT_EQ(progressToolTip(settings, 7),
+    EXPECT_EQ(progressToolTip(settings, 7, "/home/pilot/QOR/vaskel.m"),
+              "Wrote /home/pilot/QOR/vaskel.m\n"
               "Seed 7. To write this vaskel.m again:\nqor-mission --seed 7");
     settings.aircraftText = "Rafale C";
     settings.skill = 3;
     settings.gunsOnly = true;
-    EXPECT_EQ(progressToolTip(settings, 43200000),
+    EXPECT_EQ(progressToolTip(settings, 43200000, "C:\\Games\\QOR\\vaskel.m"),
+              "Wrote C:\\Games\\QOR\\vaskel.m\n"
               "Seed 43200000. To write this vaskel.m again:\n"
               "qor-mission --aircraft 'Rafale C' --skill 3 --guns-only --seed 43200000");
+}
+
+TEST(WindowRules, FullPathIsTheNameInTheCurrentDirectory)
+{
+    const std::filesystem::path here = std::filesystem::current_path();
+    const auto inUtf8 = [](const std::filesystem::path& path) {
+        const std::u8string text = path.u8string();
+        return std::string(text.begin(), text.end());
+    };
+    EXPECT_EQ(fullPath("vaskel.m"), inUtf8(here / "vaskel.m"));
+    EXPECT_EQ(fullPath("QOR/vaskel.m"), inUtf8(here / "QOR" / "vaskel.m"));
+    const std::string absolute = inUtf8(here / "elsewhere" / "vaskel.m");
+    EXPECT_EQ(fullPath(absolute), absolute);
+}
+
+TEST(WindowRules, ErrorBoxSaysWhatThenWhereAndWhyForAFailedSave)
+{
+    const std::string path = fullPath("vaskel.m");
+    const struct {
+        const char* name;
+        std::exception_ptr error;
+        std::string text;
+    } cases[] = {
+        {"read-only file",
+         std::make_exception_ptr(SaveError("Cannot create file vaskel.m", "the file is read-only")),
+         "Cannot create file vaskel.m.\n" + path + ": the file is read-only."},
+        {"full disk",
+         std::make_exception_ptr(SaveError("Stream write error", "No space left on device")),
+         "Stream write error.\n" + path + ": No space left on device."},
+        {"no cause known", std::make_exception_ptr(SaveError("Cannot create file vaskel.m")),
+         "Cannot create file vaskel.m.\n" + path + "."},
+        {"no save", std::make_exception_ptr(std::runtime_error(std::string(InsertFailedMessage))),
+         "Unable to insert a line."},
+        {"memory", std::make_exception_ptr(std::bad_alloc()), "Out of memory."},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        try {
+            std::rethrow_exception(test.error);
+        } catch (const std::exception& error) {
+            EXPECT_EQ(errorText(error, "vaskel.m"), test.text);
+        }
+    }
 }
 
 TEST(WindowRules, ErrorTextIsTheMessageAndAFullStop)

@@ -3,6 +3,7 @@
 #include "ui/Unit2.h"
 #include "ui/accessibility.h"
 #include "ui/form_style.h"
+#include "ui/keyboard.h"
 #include "ui/selector.h"
 #include "ui_Unit1.h"
 #include "window_rules/window_rules.h"
@@ -64,7 +65,7 @@ TForm1::TForm1(QWidget* parent)
     : QDialog(parent),
       ui(std::make_unique<Ui::TForm1>()),
       nextSeed(qor::clockSeed),
-      showError([this](const QString& message) { qor::ui::showErrorBox(this, message); })
+      showError([this](const QString& text) { qor::ui::showErrorBox(this, text); })
 {
     ui->setupUi(this);
     setObjectName(QStringLiteral("Form1"));
@@ -77,6 +78,7 @@ TForm1::TForm1(QWidget* parent)
     setUpSelectors();
     connectHandlers();
     qor::ui::makeMainWindowAccessible(*this, *ui);
+    qor::ui::useDialogKeyboard(*this);
     qor::ui::centreOnScreen(*this);
     ui->NATO->setFocus();
     Configure = new TConfigure(this);
@@ -131,9 +133,9 @@ void TForm1::run(void (TForm1::*handler)())
     try {
         (this->*handler)();
     } catch (const std::exception& error) {
-        showError(qor::ui::errorMessage(error));
+        showError(qor::ui::errorText(error));
     } catch (...) {
-        showError(qor::ui::toQString(qor::rules::UnexpectedErrorMessage));
+        showError(qor::ui::unexpectedErrorText());
     }
 }
 
@@ -156,7 +158,9 @@ void TForm1::GenerateClick()
     const std::uint32_t seed = qor::generate(
         settings, nextSeed(), [this](int percent) { ui->ProgressBar1->setValue(percent); },
         qor::MissionFileName, [&waitCursor] { waitCursor.show(); });
-    ui->ProgressBar1->setToolTip(qor::ui::toQString(qor::rules::progressToolTip(settings, seed)));
+    const std::string written = qor::rules::fullPath(qor::MissionFileName);
+    ui->ProgressBar1->setToolTip(
+        qor::ui::toQString(qor::rules::progressToolTip(settings, seed, written)));
 }
 
 void TForm1::NATOClick()

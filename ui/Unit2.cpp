@@ -2,6 +2,7 @@
 
 #include "ui/accessibility.h"
 #include "ui/form_style.h"
+#include "ui/keyboard.h"
 #include "ui/selector.h"
 #include "ui_Unit2.h"
 #include "window_rules/window_rules.h"
@@ -20,6 +21,7 @@ TConfigure::TConfigure(QWidget* parent)
     qor::ui::applyFonts(*this, qor::layout::ConfigureLayout);
     connectHandlers();
     qor::ui::labelControls(*this, qor::layout::ConfigureLayout);
+    qor::ui::useDialogKeyboard(*this);
     qor::ui::centreOnScreen(*this);
 }
 

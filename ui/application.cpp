@@ -5,6 +5,7 @@
 #include "ui/error_display.h"
 #include "ui/form_style.h"
 #include "ui/icon_images.h"
+#include "ui/keyboard.h"
 #include "ui/selector.h"
 #include "window_rules/window_rules.h"
 
@@ -32,13 +33,39 @@ struct HeldMessage {
 
 std::vector<HeldMessage> heldMessages;
 
-std::string noDisplayMessage()
+// Qt's fatal message ends with "Available platform plugins are: a, b, c."
+QString availablePlugins(const QString& fatalText)
+{
+    const QLatin1String lead("Available platform plugins are: ");
+    const qsizetype start = fatalText.indexOf(lead);
+    if (start < 0) return {};
+    QString list = fatalText.mid(start + lead.size()).trimmed();
+    if (list.endsWith(QLatin1Char('.'))) list.chop(1);
+    return list;
+}
+
+// Where only a Wayland display is given, its plugin may be what is missing
+// (it comes in a package of its own), not the display.
+bool lacksWaylandPlugin(const QString& fatalText)
+{
+    const QString plugins = availablePlugins(fatalText);
+    return !plugins.isEmpty() && !plugins.split(QLatin1String(", ")).contains("wayland");
+}
+
+std::string noDisplayMessage(const QString& fatalText)
 {
     const char* display = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     std::string message = "qor-mission-generator: cannot open a display";
     if (display && *display) {
         return message + " (DISPLAY=" + display + ")";
+    }
+    if (wayland && *wayland && lacksWaylandPlugin(fatalText)) {
+        return std::string(
+                   "qor-mission-generator: cannot use the Wayland display (WAYLAND_DISPLAY=") +
+               wayland +
+               "): the Qt platform plugin \"wayland\" is missing, which the package qt6-wayland "
+               "brings; an X display or XWayland (DISPLAY) works without it";
     }
     if (wayland && *wayland) {
         return message + " (WAYLAND_DISPLAY=" + wayland + ")";
@@ -53,15 +80,10 @@ bool pluginWasMissing()
     });
 }
 
-// Qt's fatal message ends with "Available platform plugins are: a, b, c."
-std::string availablePlugins(const QString& fatalText)
+std::string installedPlugins(const QString& fatalText)
 {
-    const QLatin1String lead("Available platform plugins are: ");
-    const qsizetype start = fatalText.indexOf(lead);
-    if (start < 0) return {};
-    QString list = fatalText.mid(start + lead.size()).trimmed();
-    if (list.endsWith(QLatin1Char('.'))) list.chop(1);
-    return "; installed: " + list.toStdString();
+    const QString plugins = availablePlugins(fatalText);
+    return plugins.isEmpty() ? std::string() : "; installed: " + plugins.toStdString();
 }
 
 std::string startFailureMessage(const QString& fatalText)
@@ -70,9 +92,9 @@ std::string startFailureMessage(const QString& fatalText)
     if (platform && *platform && pluginWasMissing()) {
         return std::string("qor-mission-generator: cannot load the Qt platform plugin \"") +
                platform + "\" named by QT_QPA_PLATFORM; unset it to use the display" +
-               availablePlugins(fatalText);
+               installedPlugins(fatalText);
     }
-    return noDisplayMessage();
+    return noDisplayMessage(fatalText);
 }
 
 // While the platform starts, Qt's warnings are held back: when it cannot
@@ -118,7 +140,7 @@ bool Application::notify(QObject* receiver, QEvent* event)
     try {
         return QApplication::notify(receiver, event);
     } catch (const std::exception& error) {
-        showErrorBox(activeWindow(), errorMessage(error));
+        showErrorBox(activeWindow(), errorText(error));
     }
     return false;
 }
@@ -128,7 +150,7 @@ void configureApplication()
     QApplication::setWindowIcon(applicationIcon());
     // The layout has fixed pixel sizes; one style everywhere keeps every
     // caption inside its control.
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QApplication::setStyle(showingFocus(QStyleFactory::create(QStringLiteral("Fusion"))));
     makeSelectionReadable();
     // The form's font is the application's, so that both windows and their
     // controls are made in it: Qt makes a line edit in the application's font

@@ -8,16 +8,18 @@
 
 namespace qor::ui {
 
-QString errorMessage(const std::exception& error)
+QString errorText(const std::exception& error)
 {
-    const std::string_view message = rules::errorMessage(error);
-    return QString::fromLocal8Bit(message.data(), static_cast<qsizetype>(message.size()));
+    const std::string text = rules::errorText(error);
+    return QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-void showErrorBox(QWidget* parent, const QString& message)
+QString unexpectedErrorText() { return toQString(rules::errorText(rules::UnexpectedErrorMessage)); }
+
+void showErrorBox(QWidget* parent, const QString& text)
 {
-    QMessageBox box(QMessageBox::Critical, toQString(rules::ApplicationTitle),
-                    toQString(rules::errorText(message.toStdString())), QMessageBox::Ok, parent);
+    QMessageBox box(QMessageBox::Critical, toQString(rules::ApplicationTitle), text,
+                    QMessageBox::Ok, parent);
     box.setFont(desktopFont());
     box.exec();
 }

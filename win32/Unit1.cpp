@@ -1,5 +1,6 @@
 #include "win32/Unit1.h"
 
+#include "mission/windows_text.h"
 #include "win32/Unit2.h"
 #include "win32/ansi_text.h"
 #include "win32/selector.h"
@@ -36,6 +37,17 @@ qor::rules::CheckState checkState(HWND box)
         default:
             return qor::rules::CheckState::Unchecked;
     }
+}
+
+// The settings' texts, which are in the ANSI code page, in UTF-8 as the
+// rest of the tooltip, which names the file in full.
+qor::MissionSettings inUtf8(qor::MissionSettings settings)
+{
+    for (std::string* text :
+         {&settings.aircraftText, &settings.theatreText, &settings.weatherText}) {
+        *text = qor::wideToUtf8(qor::win32::fromAnsi(*text));
+    }
+    return settings;
 }
 
 // Line breaks as the tooltip draws them.
@@ -246,8 +258,9 @@ void TForm1::GenerateClick()
             ::UpdateWindow(progress);
         },
         qor::MissionFileName, [&waitCursor] { waitCursor.show(); });
-    setProgressTooltip(
-        tooltipLines(qor::win32::fromAnsi(qor::rules::progressToolTip(settings, seed))));
+    const std::string written = qor::rules::fullPath(qor::MissionFileName);
+    setProgressTooltip(tooltipLines(
+        qor::win32::widen(qor::rules::progressToolTip(inUtf8(settings), seed, written))));
 }
 
 void TForm1::NATOClick()

@@ -124,6 +124,17 @@ int closedHeight(HWND selector)
 
 }  // namespace
 
+std::optional<WPARAM> changeKeepingFocusShown(WPARAM change)
+{
+    const WORD action = LOWORD(change);
+    const WORD marks = HIWORD(change);
+    if (action == UIS_INITIALIZE) return MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS);
+    if (action != UIS_SET || !(marks & UISF_HIDEFOCUS)) return change;
+    const WORD otherMarks = marks & ~UISF_HIDEFOCUS;
+    if (!otherMarks) return std::nullopt;
+    return MAKEWPARAM(UIS_SET, otherMarks);
+}
+
 void initialiseControls()
 {
     INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_STANDARD_CLASSES | ICC_BAR_CLASSES |
@@ -154,6 +165,7 @@ DialogWindow::DialogWindow(const qor::layout::WindowLayout& layout, DWORD style,
     createControls();
     resizeWindow(nullptr);
     centreOnMonitor();
+    showFocusMarks();
 }
 
 DialogWindow::~DialogWindow()
@@ -178,6 +190,9 @@ INT_PTR DialogWindow::dispatch(UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (handler_ && handler_(message, wParam, lParam)) return TRUE;
     switch (message) {
+        case WM_CHANGEUISTATE:
+        case WM_UPDATEUISTATE:
+            return keepFocusShown(message, wParam, lParam);
         case WM_DPICHANGED:
             applyLayout(HIWORD(wParam));
             resizeWindow(reinterpret_cast<const RECT*>(lParam));
@@ -191,6 +206,21 @@ INT_PTR DialogWindow::dispatch(UINT message, WPARAM wParam, LPARAM lParam)
         default:
             return FALSE;
     }
+}
+
+// The change is made in place of the one asked for: as the system asks it
+// at the start, the window's own marks would wait for a key.
+INT_PTR DialogWindow::keepFocusShown(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    const std::optional<WPARAM> made = changeKeepingFocusShown(wParam);
+    if (made == wParam) return FALSE;
+    if (made) ::SendMessageW(window_, message, *made, lParam);
+    return TRUE;
+}
+
+void DialogWindow::showFocusMarks()
+{
+    ::SendMessageW(window_, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
 }
 
 // Each control is made in its place, at its size and in its font, as the

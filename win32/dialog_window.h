@@ -21,6 +21,13 @@ namespace qor::win32 {
 // Registers the controls' window classes; once per process, before any window.
 void initialiseControls();
 
+// Focus marks show wherever the focus is, from the start and after mouse
+// input, where the system would hide them until a key is pressed: of a
+// change to the focus and accelerator marks (WM_CHANGEUISTATE's and
+// WM_UPDATEUISTATE's wParam), the change a window makes in its place;
+// nullopt when there is nothing left to change.
+std::optional<WPARAM> changeKeepingFocusShown(WPARAM change);
+
 // Handles a message for the window; returns true when handled.
 using MessageHandler = std::function<bool(UINT message, WPARAM wParam, LPARAM lParam)>;
 
@@ -48,6 +55,8 @@ private:
 
     static INT_PTR CALLBACK dialogProcedure(HWND, UINT, WPARAM, LPARAM);
     INT_PTR dispatch(UINT message, WPARAM wParam, LPARAM lParam);
+    INT_PTR keepFocusShown(UINT message, WPARAM wParam, LPARAM lParam);
+    void showFocusMarks();
     void createControls();
     RECT placeOf(const qor::layout::ControlRow& control, const std::wstring& text) const;
     Fonts makeFonts();

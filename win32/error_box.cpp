@@ -12,6 +12,22 @@ namespace {
 // Made at start-up, so that showing an error allocates nothing.
 const std::wstring BoxCaption = widen(qor::rules::ApplicationTitle);
 
+// Shows the text made, or OutOfMemoryText when memory runs out, also while
+// the text is made.
+template <typename MakeText>
+void presentText(std::string_view message, const MakeText& makeText, const ErrorPresenter& present)
+{
+    if (message == qor::rules::OutOfMemoryMessage) {
+        present(OutOfMemoryText.data());
+        return;
+    }
+    try {
+        present(makeText().c_str());
+    } catch (const std::bad_alloc&) {
+        present(OutOfMemoryText.data());
+    }
+}
+
 }  // namespace
 
 void showErrorBox(HWND owner, const wchar_t* text)
@@ -26,20 +42,15 @@ std::wstring errorBoxText(std::string_view message)
 
 void presentMessage(std::string_view message, const ErrorPresenter& present)
 {
-    if (message == qor::rules::OutOfMemoryMessage) {
-        present(OutOfMemoryText.data());
-        return;
-    }
-    try {
-        present(errorBoxText(message).c_str());
-    } catch (const std::bad_alloc&) {
-        present(OutOfMemoryText.data());
-    }
+    presentText(
+        message, [message] { return errorBoxText(message); }, present);
 }
 
 void presentError(const std::exception& error, const ErrorPresenter& present)
 {
-    presentMessage(qor::rules::errorMessage(error), present);
+    presentText(
+        qor::rules::errorMessage(error), [&error] { return widen(qor::rules::errorText(error)); },
+        present);
 }
 
 }  // namespace qor::win32

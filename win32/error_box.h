@@ -37,7 +37,8 @@ std::wstring errorBoxText(std::string_view message);
 // also while the text is made.
 void presentMessage(std::string_view message, const ErrorPresenter& present);
 
-// Shows what the user is told of the error.
+// Shows what the user is told of the error: for a failed save, also where
+// and why.
 void presentError(const std::exception& error, const ErrorPresenter& present);
 
 // Runs a handler and shows any error that reaches its end.

@@ -84,7 +84,10 @@ bool DropDownMemory::onNotification(HWND selector, int code)
             cancelled = true;
             return true;
         case CBN_CLOSEUP:
-            if (cancelled && windowText(selector) != textBeforeDrop) {
+            // A list closed by a pick keeps the entry picked current: a click
+            // on it reaches the field only after this notification.
+            if (!cancelled) return true;
+            if (windowText(selector) != textBeforeDrop) {
                 ::SetWindowTextW(selector, textBeforeDrop.c_str());
             }
             selectShownEntry(selector);

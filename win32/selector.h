@@ -27,7 +27,8 @@ void applyEdits(HWND selector, std::span<const qor::rules::ListEdit> edits);
 void selectShownEntry(HWND selector);
 
 // What a window's selectors need of their notifications: closing the list
-// without a choice keeps what was typed, and the entry equal to the shown text
+// without a choice keeps what was typed, closing it with one (a click on an
+// entry, or Enter) keeps that entry, and the entry equal to the shown text
 // stays the current one while the user types.
 class DropDownMemory {
 public:

@@ -3,9 +3,12 @@
 #include "mission/catalogue.h"
 #include "mission/collation.h"
 #include "mission/reproduction.h"
+#include "mission/safe_save.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <new>
+#include <system_error>
 
 namespace qor::rules {
 
@@ -115,9 +118,19 @@ MissionSettings settingsFrom(const ControlState& controls)
     return settings;
 }
 
-std::string progressToolTip(const MissionSettings& settings, std::uint32_t seed)
+std::string fullPath(std::string_view fileName)
 {
-    return reproductionNote(settings, seed);
+    const std::u8string name(fileName.begin(), fileName.end());
+    std::error_code error;
+    const std::u8string path = std::filesystem::absolute(name, error).u8string();
+    if (error) return std::string(fileName);
+    return std::string(path.begin(), path.end());
+}
+
+std::string progressToolTip(const MissionSettings& settings, std::uint32_t seed,
+                            std::string_view writtenPath)
+{
+    return "Wrote " + std::string(writtenPath) + '\n' + reproductionNote(settings, seed);
 }
 
 std::string_view errorMessage(const std::exception& error)
@@ -127,6 +140,17 @@ std::string_view errorMessage(const std::exception& error)
 }
 
 std::string errorText(std::string_view message) { return std::string(message) + '.'; }
+
+std::string errorText(const std::exception& error, std::string_view savedFile)
+{
+    std::string text = errorText(errorMessage(error));
+    if (const auto* failedSave = dynamic_cast<const SaveError*>(&error)) {
+        text += '\n' + fullPath(savedFile);
+        if (!failedSave->cause().empty()) text += ": " + failedSave->cause();
+        text += '.';
+    }
+    return text;
+}
 
 std::string_view directoryPart(std::string_view fileName) { return directoryPartOf(fileName); }
 

@@ -122,9 +122,15 @@ struct ControlState {
 // greyed one counts as clear.
 MissionSettings settingsFrom(const ControlState& controls);
 
-// The progress bar's tooltip after a mission was written with the seed: the
-// seed and the command line that writes the same file again, on two lines.
-std::string progressToolTip(const MissionSettings& settings, std::uint32_t seed);
+// The full path of a file name from the current directory, in UTF-8 on
+// Windows; the name itself when the current directory cannot be found.
+std::string fullPath(std::string_view fileName);
+
+// The progress bar's tooltip after a mission was written with the seed to the
+// file at writtenPath: where it went, the seed, and the command line that
+// writes the same file again, on three lines.
+std::string progressToolTip(const MissionSettings& settings, std::uint32_t seed,
+                            std::string_view writtenPath);
 
 // --- Errors ----------------------------------------------------------------
 
@@ -140,6 +146,12 @@ std::string_view errorMessage(const std::exception& error);
 
 // The text of the error box: the error's message and a full stop.
 std::string errorText(std::string_view message);
+
+// The error box's text for an error that reached a handler's end: its message
+// and a full stop; for a failed save of savedFile (the mission, the only file
+// a window saves), under it the file's full path, a colon and why, in the
+// command's words, and a full stop.
+std::string errorText(const std::exception& error, std::string_view savedFile = MissionFileName);
 
 // --- Configure dialog ------------------------------------------------------
 

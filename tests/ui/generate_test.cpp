@@ -16,6 +16,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <functional>
 #include <new>
 
 namespace qor::ui::test {
@@ -126,7 +127,7 @@ TEST_F(GenerateTest, FailedSaveIsReportedAndTheWindowCarriesOn)
 {
     ASSERT_TRUE(QDir().mkdir(MissionFileName));
     control<QPushButton>("Generate").click();
-    EXPECT_EQ(errors, QStringList{"Cannot create file vaskel.m"});
+    EXPECT_EQ(errors, QStringList{saveErrorText("Cannot create file vaskel.m", "Is a directory")});
     EXPECT_EQ(progress(), 90);
 
     ASSERT_TRUE(QDir().rmdir(MissionFileName));
@@ -173,7 +174,7 @@ TEST_F(GenerateTest, RunningOutOfMemoryIsReportedAndTheWindowCarriesOn)
     std::ofstream(MissionFileName, std::ios::binary) << "earlier\r\n";
     form.setSeedSource([]() -> std::uint32_t { throw std::bad_alloc(); });
     control<QPushButton>("Generate").click();
-    EXPECT_EQ(errors, QStringList{"Out of memory"});
+    EXPECT_EQ(errors, QStringList{"Out of memory."});
     EXPECT_EQ(missionFile(), "earlier\r\n");
     EXPECT_EQ(progress(), 0);
 
@@ -183,7 +184,35 @@ TEST_F(GenerateTest, RunningOutOfMemoryIsReportedAndTheWindowCarriesOn)
     EXPECT_EQ(errors.size(), 1);
 }
 
-TEST_F(GenerateTest, ErrorBoxShowsTheMessageWithAFullStop)
+// Whatever the save knows of why it failed, the box says under the message,
+// after the file's full path. The progress bar stays where the save began.
+TEST_F(GenerateTest, AFailedSaveSaysWhereAndWhyUnderTheMessage)
+{
+    const struct {
+        const char* name;
+        std::function<void()> prepare;
+        const char* message;
+        const char* cause;
+    } cases[] = {
+        {"a folder of that name", [] { ASSERT_TRUE(QDir().mkdir(MissionFileName)); },
+         "Cannot create file vaskel.m", "Is a directory"},
+        {"a full disk", [] { ASSERT_TRUE(QFile::link("/dev/full", MissionFileName)); },
+         "Stream write error", "No space left on device"},
+        {"a link to itself", [] { ASSERT_TRUE(QFile::link(MissionFileName, MissionFileName)); },
+         "Cannot create file vaskel.m", "Too many levels of symbolic links"},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        errors.clear();
+        test.prepare();
+        control<QPushButton>("Generate").click();
+        EXPECT_EQ(errors, QStringList{saveErrorText(test.message, test.cause)});
+        EXPECT_EQ(progress(), 90);
+        ASSERT_TRUE(QDir().rmdir(MissionFileName) || QFile::remove(MissionFileName));
+    }
+}
+
+TEST_F(GenerateTest, ErrorBoxShowsTheMessageWithAFullStopThenWhereAndWhy)
 {
     TForm1 window;
     ASSERT_TRUE(QDir().mkdir(MissionFileName));
@@ -192,7 +221,8 @@ TEST_F(GenerateTest, ErrorBoxShowsTheMessageWithAFullStop)
     window.findChild<QPushButton*>("Generate")->click();
 
     EXPECT_EQ(shown.title, "QOR Random Mission Generator");
-    EXPECT_EQ(shown.text, "Cannot create file vaskel.m.");
+    EXPECT_EQ(shown.text, saveErrorText("Cannot create file vaskel.m", "Is a directory"));
+    EXPECT_TRUE(shown.text.startsWith("Cannot create file vaskel.m.\n"));
     EXPECT_EQ(shown.icon, QMessageBox::Critical);
     EXPECT_EQ(shown.buttons, QMessageBox::Ok);
     EXPECT_TRUE(shown.modal);

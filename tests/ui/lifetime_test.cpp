@@ -1,5 +1,7 @@
 #include "window_fixture.h"
 
+#include <QDir>
+#include <QLibraryInfo>
 #include <QProcess>
 #include <QPushButton>
 #include <QTimer>
@@ -50,19 +52,38 @@ TEST_F(LifetimeTest, AnErrorEscapingAnEventIsShownAndTheProgramCarriesOn)
 
 TEST(ProgramTest, WhenThePlatformCannotStartSaysWhyInOneLineAndExitsWithOne)
 {
+    // Without its plugin, a Wayland display is named with what brings the
+    // plugin and what works instead; with it, the display that did not open.
+    const bool hasWaylandPlugin =
+        !QDir(QLibraryInfo::path(QLibraryInfo::PluginsPath) + "/platforms")
+             .entryList({"libqwayland*"})
+             .isEmpty();
+    const char* const waylandReason =
+        hasWaylandPlugin ? "cannot open a display (WAYLAND_DISPLAY=wl-test)"
+                         : "cannot use the Wayland display (WAYLAND_DISPLAY=wl-test): the Qt "
+                           "platform plugin \"wayland\" is missing, which the package qt6-wayland "
+                           "brings; an X display or XWayland (DISPLAY) works without it";
     const struct {
         const char* platform;  // QT_QPA_PLATFORM, or none
+        const char* wayland;   // WAYLAND_DISPLAY, or none
         const char* reason;
     } cases[] = {
-        {nullptr, "cannot open a display: neither DISPLAY nor WAYLAND_DISPLAY is set"},
-        {"bogus", "cannot load the Qt platform plugin \"bogus\" named by QT_QPA_PLATFORM"},
+        {nullptr, nullptr, "cannot open a display: neither DISPLAY nor WAYLAND_DISPLAY is set"},
+        {"bogus", nullptr, "cannot load the Qt platform plugin \"bogus\" named by QT_QPA_PLATFORM"},
+        {nullptr, "wl-test", waylandReason},
+        {"wayland", "wl-test",
+         hasWaylandPlugin
+             ? "cannot open a display (WAYLAND_DISPLAY=wl-test)"
+             : "cannot load the Qt platform plugin \"wayland\" named by QT_QPA_PLATFORM"},
     };
-    for (const auto& [platform, reason] : cases) {
+    for (const auto& [platform, wayland, reason] : cases) {
+        SCOPED_TRACE(reason);
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
             environment.remove(QString::fromLatin1(name));
         }
         if (platform) environment.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
+        if (wayland) environment.insert(QStringLiteral("WAYLAND_DISPLAY"), wayland);
         QProcess program;
         program.setProcessEnvironment(environment);
         program.start(QStringLiteral(QOR_WINDOW_PROGRAM), {});

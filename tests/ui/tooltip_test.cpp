@@ -10,7 +10,7 @@ namespace {
 
 using ProgressToolTipTest = WindowTest;
 
-TEST_F(ProgressToolTipTest, NamesTheSeedAndTheCommandOfTheLastMissionWritten)
+TEST_F(ProgressToolTipTest, NamesTheFileTheSeedAndTheCommandOfTheLastMissionWritten)
 {
     QProgressBar& bar = control<QProgressBar>("ProgressBar1");
     EXPECT_EQ(bar.toolTip(), "");
@@ -19,9 +19,10 @@ TEST_F(ProgressToolTipTest, NamesTheSeedAndTheCommandOfTheLastMissionWritten)
     control<QSlider>("Skill").setValue(3);
     control<QCheckBox>("Guns").setChecked(true);
     control<QPushButton>("Generate").click();
-    const QString written = QStringLiteral(
-        "Seed 43200000. To write this vaskel.m again:\n"
-        "qor-mission --aircraft 'Rafale C' --skill 3 --guns-only --seed 43200000");
+    const QString written =
+        "Wrote " + missionPath() +
+        "\nSeed 43200000. To write this vaskel.m again:\n"
+        "qor-mission --aircraft 'Rafale C' --skill 3 --guns-only --seed 43200000";
     EXPECT_EQ(bar.toolTip(), written);
 
     // A mission that cannot be saved leaves the tip as it was.
@@ -29,14 +30,15 @@ TEST_F(ProgressToolTipTest, NamesTheSeedAndTheCommandOfTheLastMissionWritten)
     ASSERT_TRUE(QDir().mkdir(MissionFileName));
     form.setSeedSource([] { return 7u; });
     control<QPushButton>("Generate").click();
-    EXPECT_EQ(errors, QStringList{"Cannot create file vaskel.m"});
+    EXPECT_EQ(errors, QStringList{saveErrorText("Cannot create file vaskel.m", "Is a directory")});
     EXPECT_EQ(bar.toolTip(), written);
 
     ASSERT_TRUE(QDir().rmdir(MissionFileName));
     control<QPushButton>("Generate").click();
     EXPECT_EQ(bar.toolTip(),
-              "Seed 7. To write this vaskel.m again:\n"
-              "qor-mission --aircraft 'Rafale C' --skill 3 --guns-only --seed 7");
+              "Wrote " + missionPath() +
+                  "\nSeed 7. To write this vaskel.m again:\n"
+                  "qor-mission --aircraft 'Rafale C' --skill 3 --guns-only --seed 7");
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFont>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -98,7 +99,7 @@ protected:
     {
         std::filesystem::current_path(directory.path().toStdString());
         form.setSeedSource([] { return FixedSeed; });
-        form.setErrorPresenter([this](const QString& message) { errors << message; });
+        form.setErrorPresenter([this](const QString& text) { errors << text; });
     }
 
     ~WindowTest() override { std::filesystem::current_path(previousDirectory); }
@@ -160,6 +161,15 @@ protected:
     }
 
     int progress() { return control<QProgressBar>("ProgressBar1").value(); }
+
+    // Where the window writes its mission: the full path in the current directory.
+    static QString missionPath() { return QDir::current().absoluteFilePath(MissionFileName); }
+
+    // The error box's text for a failed save of the mission.
+    static QString saveErrorText(const QString& message, const QString& cause)
+    {
+        return message + ".\n" + missionPath() + ": " + cause + ".";
+    }
 
     QTemporaryDir directory;
     std::filesystem::path previousDirectory;

@@ -1,8 +1,14 @@
 #include "tests/win32/window_fixture.h"
 #include "window_rules/window_rules.h"
 
+#include "mission/reproduction.h"
+#include "mission/safe_save_windows.h"
+#include "mission/windows_text.h"
+
 #include <atomic>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <thread>
 
 namespace qor::win32::test {
@@ -60,6 +66,23 @@ std::wstring withCarriageReturns(const std::string& lines)
 
 int progressPosition(HWND bar) { return int(::SendMessageW(bar, PBM_GETPOS, 0, 0)); }
 
+// The error box's text for a failed save of the mission in folder.
+std::wstring saveErrorText(const std::filesystem::path& folder, std::wstring_view message,
+                           std::wstring_view cause)
+{
+    return std::wstring(message) + L".\n" + (folder / L"vaskel.m").wstring() + L": " +
+           std::wstring(cause) + L".";
+}
+
+// A full disk, as far as the mission's writes can tell.
+class FullDisk {
+public:
+    FullDisk() { qor::limitReplaceFileWrites(0); }
+    ~FullDisk() { qor::limitReplaceFileWrites(std::nullopt); }
+    FullDisk(const FullDisk&) = delete;
+    FullDisk& operator=(const FullDisk&) = delete;
+};
+
 TEST_F(WindowTest, GenerateWritesTheComposedMissionAndShowsTheSevenProgressSteps)
 {
     EXPECT_EQ(progressPosition(control("ProgressBar1")), 0);
@@ -85,7 +108,7 @@ TEST_F(WindowTest, GenerateWritesTheComposedMissionAndShowsTheSevenProgressSteps
     EXPECT_TRUE(errors.empty());
 }
 
-TEST_F(WindowTest, TheProgressTooltipNamesTheSeedAndTheCommandOnTwoLines)
+TEST_F(WindowTest, TheProgressTooltipNamesTheFileTheSeedAndTheCommandOnThreeLines)
 {
     HWND bar = control("ProgressBar1");
     EXPECT_EQ(tooltipText(form->progressTooltip(), form->handle(), bar), L"");
@@ -93,11 +116,26 @@ TEST_F(WindowTest, TheProgressTooltipNamesTheSeedAndTheCommandOnTwoLines)
     click(control("Generate"));
     MissionSettings settings;
     settings.aircraftText = "Rafale C";
-    const std::wstring expected =
-        withCarriageReturns(qor::rules::progressToolTip(settings, FixedSeed));
+    const std::wstring expected = L"Wrote " + (folder.path() / L"vaskel.m").wstring() + L"\r\n" +
+                                  withCarriageReturns(qor::reproductionNote(settings, FixedSeed));
     EXPECT_EQ(tooltipText(form->progressTooltip(), form->handle(), bar), expected);
-    EXPECT_NE(expected.find(L"\r\n"), std::wstring::npos);
     EXPECT_NE(expected.find(L"43200000"), std::wstring::npos);
+}
+
+// The folder's name and the typed text, each beyond ASCII, shown as they are.
+TEST_F(WindowTest, TheProgressTooltipShowsTheFolderAndTheTypedTextAsTheyAre)
+{
+    const std::filesystem::path flights = folder.path() / L"Fl\u00fcge";
+    std::filesystem::create_directory(flights);
+    ::SetCurrentDirectoryW(flights.c_str());
+    retype(control("Player"), L"Rafale \u00e9");
+    click(control("Generate"));
+    const std::wstring shown =
+        tooltipText(form->progressTooltip(), form->handle(), control("ProgressBar1"));
+    EXPECT_EQ(shown.substr(0, shown.find(L'\r')), L"Wrote " + (flights / L"vaskel.m").wstring());
+    EXPECT_NE(shown.find(L"--aircraft 'Rafale \u00e9'"), std::wstring::npos)
+        << qor::wideToUtf8(shown);
+    ::SetCurrentDirectoryW(folder.path().c_str());
 }
 
 TEST_F(WindowTest, ACharacterOutsideTheCodePageNamesNothingInTheCatalogue)
@@ -124,13 +162,71 @@ TEST_F(WindowTest, AFailedSaveShowsItsMessageWithAFullStopAndTheWindowCarriesOn)
     std::filesystem::create_directory(folder.path() / "vaskel.m");
     click(control("Generate"));
     ASSERT_EQ(errors.size(), 1u);
-    EXPECT_EQ(errors[0], L"Cannot create file vaskel.m.");
+    EXPECT_EQ(errors[0],
+              saveErrorText(folder.path(), L"Cannot create file vaskel.m", L"Is a directory"));
     EXPECT_EQ(progressPosition(control("ProgressBar1")), 90);
 
     std::filesystem::remove(folder.path() / "vaskel.m");
     click(control("Generate"));
     EXPECT_EQ(errors.size(), 1u);
     EXPECT_EQ(missionFile(), composeMission(MissionSettings{}, FixedSeed).text());
+}
+
+// Whatever the save knows of why it failed, the box says under the message,
+// after the file's full path. The progress bar stays where the save began.
+TEST_F(WindowTest, AFailedSaveSaysWhereAndWhyUnderTheMessage)
+{
+    const std::filesystem::path mission = folder.path() / "vaskel.m";
+    const struct {
+        const char* name;
+        std::function<void()> prepare;
+        std::wstring_view message;
+        std::wstring_view cause;
+        bool diskFull = false;
+    } cases[] = {
+        {"a folder of that name", [&] { std::filesystem::create_directory(mission); },
+         L"Cannot create file vaskel.m", L"Is a directory"},
+        {"a read-only file",
+         [&] {
+             qor::test::writeFile(mission, "earlier\r\n");
+             ::SetFileAttributesW(mission.c_str(), FILE_ATTRIBUTE_READONLY);
+         },
+         L"Cannot create file vaskel.m", L"the file is read-only"},
+        {"a full disk", [] {}, L"Stream write error", L"No space left on device", true},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        errors.clear();
+        test.prepare();
+        {
+            std::optional<FullDisk> full;
+            if (test.diskFull) full.emplace();
+            click(control("Generate"));
+        }
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_EQ(errors[0], saveErrorText(folder.path(), test.message, test.cause));
+        EXPECT_EQ(progressPosition(control("ProgressBar1")), 90);
+        ::SetFileAttributesW(mission.c_str(), FILE_ATTRIBUTE_NORMAL);
+        std::error_code ignored;
+        std::filesystem::remove(mission, ignored);
+    }
+}
+
+// A program that holds vaskel.m without letting others replace it fails the
+// save once the save has waited for it.
+TEST_F(WindowTest, AFileHeldByAnotherProgramIsNamedAsInUse)
+{
+    const std::filesystem::path mission = folder.path() / "vaskel.m";
+    qor::test::writeFile(mission, "earlier\r\n");
+    const HANDLE held = ::CreateFileW(mission.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    click(control("Generate"));
+    ::CloseHandle(held);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0], saveErrorText(folder.path(), L"Cannot create file vaskel.m",
+                                       L"in use by another program"));
+    EXPECT_EQ(missionFile(), "earlier\r\n");
 }
 
 // While another program holds vaskel.m so that it cannot be replaced, the
@@ -227,7 +323,8 @@ TEST_F(WindowTest, TheRealErrorBoxIsCaptionedWithTheTitleAndClosesWithOk)
     seenBox = nullptr;
     ASSERT_TRUE(seen.closed) << "no error box appeared";
     EXPECT_EQ(seen.caption, L"QOR Random Mission Generator");
-    EXPECT_EQ(seen.text, L"Cannot create file vaskel.m.");
+    EXPECT_EQ(seen.text,
+              saveErrorText(folder.path(), L"Cannot create file vaskel.m", L"Is a directory"));
     EXPECT_EQ(seen.buttons, std::vector<std::wstring>{L"OK"});
     EXPECT_TRUE(seen.hasStopIcon);
     EXPECT_TRUE(::IsWindow(form->handle()));

@@ -6,6 +6,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <vector>
 
 namespace qor::win32::test {
 namespace {
@@ -66,6 +70,201 @@ TEST_F(WindowTest, TypedTextStaysAsTypedWithoutCompletion)
         pumpMessages();
         EXPECT_EQ(textOf(player), typed) << "after dropping the list and closing it";
     }
+}
+
+// The selector's arrow, clicked with the mouse: the list drops. Not so soon
+// after another click that the two would make a double click.
+void dropWithTheMouse(HWND selector)
+{
+    ::Sleep(::GetDoubleClickTime() + 50);
+    COMBOBOXINFO parts{};
+    parts.cbSize = sizeof(parts);
+    ::GetComboBoxInfo(selector, &parts);
+    mouseClick(selector, parts.rcButton);
+}
+
+// The entry, clicked with the mouse in the dropped list, brought into view first.
+void clickEntry(HWND selector, std::wstring_view entry)
+{
+    HWND list = listOf(selector);
+    const auto index = ::SendMessageW(selector, CB_FINDSTRINGEXACT, WPARAM(-1),
+                                      reinterpret_cast<LPARAM>(std::wstring(entry).c_str()));
+    ASSERT_NE(index, CB_ERR) << qor::wideToUtf8(entry);
+    RECT item{};
+    RECT shown{};
+    ::GetClientRect(list, &shown);
+    ::SendMessageW(list, LB_GETITEMRECT, WPARAM(index), reinterpret_cast<LPARAM>(&item));
+    if (item.top < 0 || item.bottom > shown.bottom) {
+        ::SendMessageW(list, LB_SETTOPINDEX, WPARAM(index), 0);
+        ::SendMessageW(list, LB_GETITEMRECT, WPARAM(index), reinterpret_cast<LPARAM>(&item));
+    }
+    mouseClick(list, item);
+}
+
+TEST_F(WindowTest, AnEntryClickedWithTheMouseIsTakenAndGenerateWritesIt)
+{
+    const struct {
+        const char* selector;
+        std::wstring_view entry;
+    } picks[] = {{"Weather", L"Foggy"}, {"Map", L"France"}, {"Player", L"Su-27 Flanker"}};
+    for (const auto& pick : picks) {
+        SCOPED_TRACE(pick.selector);
+        HWND selector = control(pick.selector);
+        dropWithTheMouse(selector);
+        ASSERT_TRUE(::IsWindowVisible(listOf(selector))) << "the list did not drop";
+        clickEntry(selector, pick.entry);
+        EXPECT_FALSE(::IsWindowVisible(listOf(selector)));
+        EXPECT_EQ(textOf(selector), pick.entry);
+        EXPECT_EQ(::SendMessageW(selector, CB_GETCURSEL, 0, 0),
+                  ::SendMessageW(selector, CB_FINDSTRINGEXACT, WPARAM(-1),
+                                 reinterpret_cast<LPARAM>(std::wstring(pick.entry).c_str())));
+    }
+    mouseClick(control("Generate"));
+    MissionSettings settings;
+    settings.aircraftText = "Su-27 Flanker";
+    settings.theatreText = "France";
+    settings.weatherText = "Foggy";
+    EXPECT_EQ(missionFile(), composeMission(settings, FixedSeed).text());
+    EXPECT_TRUE(errors.empty());
+}
+
+// However the dropped list closes without a pick, the field shows again what
+// it showed before the drop; Down and Enter pick the entry after it.
+TEST_F(WindowTest, ADropClosedWithoutAPickRestoresTheTextAndTheKeysStillPick)
+{
+    HWND map = control("Map");
+    const EntryList entries = selectorEntries(map);
+    const std::wstring afterFrance =
+        widen(entries.at(qor::rules::entryShowing(entries, "France").value() + 1));
+    const struct {
+        const char* name;
+        std::function<void()> close;
+        std::wstring_view typed;
+        std::wstring_view shown;
+    } closings[] = {
+        {"a click outside the list", [this] { mouseClick(control("Label3")); }, L"Fr", L"Fr"},
+        {"Escape", [] { pressKey(VK_ESCAPE); }, L"Fr", L"Fr"},
+        {"Down and Enter",
+         [] {
+             pressKey(VK_DOWN);
+             pressKey(VK_RETURN);
+         },
+         L"France", afterFrance},
+    };
+    for (const auto& closing : closings) {
+        SCOPED_TRACE(closing.name);
+        retype(map, closing.typed);
+        ::SetFocus(editOf(map));
+        dropWithTheMouse(map);
+        ASSERT_TRUE(::IsWindowVisible(listOf(map))) << "the list did not drop";
+        closing.close();
+        EXPECT_FALSE(::IsWindowVisible(listOf(map)));
+        EXPECT_EQ(textOf(map), closing.shown);
+    }
+    EXPECT_EQ(seedsTaken, 0) << "Enter in the dropped list generated";
+}
+
+// The control as it paints itself, pixel by pixel.
+std::vector<std::uint32_t> picture(HWND control)
+{
+    RECT client;
+    ::GetClientRect(control, &client);
+    BITMAPINFO format{};
+    format.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    format.bmiHeader.biWidth = client.right;
+    format.bmiHeader.biHeight = -client.bottom;  // top row first
+    format.bmiHeader.biPlanes = 1;
+    format.bmiHeader.biBitCount = 32;
+    format.bmiHeader.biCompression = BI_RGB;
+    HDC dc = ::CreateCompatibleDC(nullptr);
+    void* bits = nullptr;
+    HBITMAP bitmap = ::CreateDIBSection(dc, &format, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ previous = ::SelectObject(dc, bitmap);
+    ::SendMessageW(control, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc),
+                   PRF_CLIENT | PRF_ERASEBKGND);
+    ::GdiFlush();
+    const auto* pixels = static_cast<const std::uint32_t*>(bits);
+    std::vector<std::uint32_t> painted(pixels, pixels + client.right * client.bottom);
+    ::SelectObject(dc, previous);
+    ::DeleteObject(bitmap);
+    ::DeleteDC(dc);
+    return painted;
+}
+
+// Of a change to the focus and accelerator marks, the window lets through
+// all but hiding the focus marks: the system hides them at start and after
+// mouse input, until a key is pressed.
+TEST(FocusMarks, StayShownWhateverChangeIsAskedFor)
+{
+    const struct {
+        WPARAM asked;
+        std::optional<WPARAM> made;
+    } changes[] = {
+        {MAKEWPARAM(UIS_SET, UISF_HIDEFOCUS), std::nullopt},
+        {MAKEWPARAM(UIS_SET, UISF_HIDEFOCUS | UISF_HIDEACCEL), MAKEWPARAM(UIS_SET, UISF_HIDEACCEL)},
+        {MAKEWPARAM(UIS_INITIALIZE, 0), MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS)},
+        {MAKEWPARAM(UIS_INITIALIZE, UISF_HIDEFOCUS), MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS)},
+        {MAKEWPARAM(UIS_SET, UISF_HIDEACCEL), MAKEWPARAM(UIS_SET, UISF_HIDEACCEL)},
+        {MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS)},
+    };
+    for (const auto& change : changes) {
+        EXPECT_EQ(changeKeepingFocusShown(change.asked), change.made)
+            << std::hex << "asked " << change.asked;
+    }
+}
+
+// What reaches a window's procedure of the changes to its marks.
+class MarkChanges {
+public:
+    explicit MarkChanges(HWND window) : window_(window)
+    {
+        ::SetWindowSubclass(window_, record, 1, reinterpret_cast<DWORD_PTR>(this));
+    }
+    ~MarkChanges() { ::RemoveWindowSubclass(window_, record, 1); }
+    MarkChanges(const MarkChanges&) = delete;
+    MarkChanges& operator=(const MarkChanges&) = delete;
+
+    std::vector<WPARAM> seen;
+
+private:
+    static LRESULT CALLBACK record(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
+                                   UINT_PTR, DWORD_PTR self)
+    {
+        if (message == WM_CHANGEUISTATE || message == WM_UPDATEUISTATE) {
+            reinterpret_cast<MarkChanges*>(self)->seen.push_back(wParam);
+        }
+        return ::DefSubclassProc(window, message, wParam, lParam);
+    }
+
+    HWND window_;
+};
+
+// Both windows make the change that keeps the focus shown in place of the
+// one asked for. (Wine never hides focus marks itself.)
+TEST_F(WindowTest, BothWindowsKeepTheirFocusMarksShown)
+{
+    for (const UINT message : {WM_CHANGEUISTATE, WM_UPDATEUISTATE}) {
+        for (HWND window : {form->handle(), form->configure().handle()}) {
+            MarkChanges changes(window);
+            const WPARAM hide = MAKEWPARAM(UIS_SET, UISF_HIDEFOCUS | UISF_HIDEACCEL);
+            ::SendMessageW(window, message, hide, 0);
+            EXPECT_EQ(changes.seen,
+                      (std::vector<WPARAM>{hide, MAKEWPARAM(UIS_SET, UISF_HIDEACCEL)}));
+        }
+    }
+}
+
+TEST_F(WindowTest, TheFocusShowsAndOnTheDefaultButtonLooksDifferentFromBeingTheDefault)
+{
+    ::SendMessageW(form->handle(), WM_CHANGEUISTATE, MAKEWPARAM(UIS_SET, UISF_HIDEFOCUS), 0);
+    focus("NATO");
+    const auto natoFocused = picture(control("NATO"));
+    const auto merelyDefault = picture(control("Generate"));
+    ASSERT_EQ(::SendMessageW(form->handle(), DM_GETDEFID, 0, 0),
+              MAKELRESULT(::GetDlgCtrlID(control("Generate")), DC_HASDEFID));
+    focus("Generate");
+    EXPECT_NE(picture(control("Generate")), merelyDefault);
+    EXPECT_NE(picture(control("NATO")), natoFocused);
 }
 
 TEST_F(WindowTest, TheEntryEqualToTheTypedTextIsCurrentAndTheArrowsMoveOnFromIt)

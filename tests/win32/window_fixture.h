@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -106,6 +107,39 @@ inline void click(HWND button)
 {
     ::SendMessageW(button, BM_CLICK, 0, 0);
     pumpMessages();
+}
+
+// Delivers messages for a while, as the system hands on input it was given.
+inline void pumpForAWhile()
+{
+    for (int round = 0; round < 10; ++round) {
+        pumpMessages();
+        ::Sleep(10);
+    }
+    pumpMessages();
+}
+
+// The left mouse button pressed and released at the middle of a part of the
+// window (in its client coordinates), as the mouse does it: the system finds
+// the window under the pointer.
+inline void mouseClick(HWND window, const RECT& part)
+{
+    POINT point{(part.left + part.right) / 2, (part.top + part.bottom) / 2};
+    ::ClientToScreen(window, &point);
+    ::SetCursorPos(point.x, point.y);
+    std::array<INPUT, 2> presses{};
+    for (INPUT& press : presses) press.type = INPUT_MOUSE;
+    presses[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    presses[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    ::SendInput(UINT(presses.size()), presses.data(), sizeof(INPUT));
+    pumpForAWhile();
+}
+
+inline void mouseClick(HWND window)
+{
+    RECT client;
+    ::GetClientRect(window, &client);
+    mouseClick(window, client);
 }
 
 // The class atom of the system's dialog windows, "#32770".

@@ -1,0 +1,83 @@
+#include "ui/keyboard.h"
+
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QDialog>
+#include <QKeyEvent>
+#include <QProxyStyle>
+#include <QPushButton>
+#include <QStyleOptionFocusRect>
+
+namespace qor::ui {
+
+namespace {
+
+bool isEnter(const QEvent& event)
+{
+    if (event.type() != QEvent::KeyPress && event.type() != QEvent::KeyRelease) return false;
+    const int key = static_cast<const QKeyEvent&>(event).key();
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
+// Hands Enter on the boxes it watches to their dialog.
+class EnterToDialog : public QObject {
+public:
+    explicit EnterToDialog(QDialog& dialog) : QObject(&dialog), dialog_(dialog) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (!isEnter(*event)) return false;
+        if (event->type() == QEvent::KeyPress) QCoreApplication::sendEvent(&dialog_, event);
+        return true;
+    }
+
+private:
+    QDialog& dialog_;
+};
+
+// Styles draw a focus frame only once the keyboard has moved the focus.
+class FocusShowingStyle : public QProxyStyle {
+public:
+    explicit FocusShowingStyle(QStyle* style) : QProxyStyle(style) {}
+
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override
+    {
+        const auto* frame = qstyleoption_cast<const QStyleOptionFocusRect*>(option);
+        if (element != PE_FrameFocusRect || !frame) {
+            QProxyStyle::drawPrimitive(element, option, painter, widget);
+            return;
+        }
+        QStyleOptionFocusRect shown(*frame);
+        shown.state |= State_KeyboardFocusChange;
+        QProxyStyle::drawPrimitive(element, &shown, painter, widget);
+    }
+
+    // A push button's focus otherwise only colours its frame, as being the
+    // default button does: it gets a focus frame inside.
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override
+    {
+        QProxyStyle::drawControl(element, option, painter, widget);
+        if (element != CE_PushButton || !(option->state & State_HasFocus)) return;
+        QStyleOptionFocusRect frame;
+        frame.QStyleOption::operator=(*option);
+        frame.rect = subElementRect(SE_PushButtonFocusRect, option, widget);
+        drawPrimitive(PE_FrameFocusRect, &frame, painter, widget);
+    }
+};
+
+}  // namespace
+
+void useDialogKeyboard(QDialog& dialog)
+{
+    auto* filter = new EnterToDialog(dialog);
+    for (QAbstractButton* button : dialog.findChildren<QAbstractButton*>()) {
+        if (!qobject_cast<QPushButton*>(button)) button->installEventFilter(filter);
+    }
+}
+
+QStyle* showingFocus(QStyle* style) { return new FocusShowingStyle(style); }
+
+}  // namespace qor::ui
