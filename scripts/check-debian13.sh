@@ -53,7 +53,7 @@ release_root() {
         if [[ $(readlink "$pid/root" 2>/dev/null) == "$root" ]]; then kill -9 "${pid#/proc/}" 2>/dev/null || true; fi
     done
     mounts_under "$root" | sort -r | while read -r target; do
-        umount "$target" 2>/dev/null || umount -l "$target"
+        umount "$target" 2>/dev/null || umount -l "$target" || true
     done
 }
 
@@ -123,10 +123,10 @@ in_root() {
 [[ $(id -u) -eq 0 ]] || fail "run as root: it makes and enters a Debian 13 root"
 mkdir -p "$cache"
 exec 9>"$cache/lock"
-flock -n 9 || fail "another check-debian13 uses $cache"
+flock -n 9 || { echo "check-debian13: waiting for another run to finish with $cache"; flock 9; }
 make_base
 make_run_root
 echo "check-debian13: in $(in_root '. /etc/os-release && echo "$PRETTY_NAME"')"
-in_root 'bash scripts/test.sh'
-in_root 'bash scripts/check-package.sh build'
+in_root 'bash scripts/test.sh' || fail "the build or the tests failed on Debian 13"
+in_root 'bash scripts/check-package.sh build' || fail "the package failed its checks on Debian 13"
 echo "check-debian13: Debian 13 builds, tests and packages this tree"
