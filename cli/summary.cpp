@@ -16,7 +16,9 @@ struct Spread {
     std::uint32_t highest;
 };
 
-Spread spreadOf(std::span<const GroundPoint> points, std::uint32_t GroundPoint::*axis)
+using GroundAxis = std::uint32_t GroundPoint::*;
+
+Spread spreadOf(std::span<const GroundPoint> points, GroundAxis axis)
 {
     const auto [lowest, highest] = std::ranges::minmax(points, {}, axis);
     return {lowest.*axis, highest.*axis};

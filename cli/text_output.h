@@ -11,6 +11,11 @@
 
 namespace qor::cli {
 
+// The integer types written in digits: a char is written as itself, and a bool is no number.
+template <typename Value>
+concept WrittenInDigits =
+    std::integral<Value> && !std::same_as<Value, char> && !std::same_as<Value, bool>;
+
 class TextOutput {
 public:
     TextOutput() = default;
@@ -27,9 +32,8 @@ public:
     TextOutput& operator<<(const std::string& text) { return *this << std::string_view(text); }
     TextOutput& operator<<(char c) { return *this << std::string_view(&c, 1); }
 
-    template <std::integral Number>
-    requires(!std::same_as<Number, char> && !std::same_as<Number, bool>) TextOutput& operator<<(
-        Number number)
+    template <WrittenInDigits Number>
+    TextOutput& operator<<(Number number)
     {
         char digits[24];
         const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;

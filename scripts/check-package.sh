@@ -93,13 +93,15 @@ check_files() {
     done
 }
 
-# The ID is the desktop entry's, which is not in reverse-DNS form as the
-# project owns no domain: the one warning allowed.
+# Two warnings are allowed, both for what the project does not have: the ID is
+# the desktop entry's, which is not in reverse-DNS form as the project owns no
+# domain, and Debian 13's appstreamcli misses a homepage, which it has none of.
 check_metainfo() {
     local report problems
     report=$(appstreamcli validate --no-net "$1" 2>&1) || true
     [[ $report == *Validation* ]] || fail "appstreamcli validate did not run: $report"
-    problems=$(grep -E '^[EW]: ' <<<"$report" | grep -v ' cid-desktopapp-is-not-rdns ' || true)
+    problems=$(grep -E '^[EW]: ' <<<"$report" |
+        grep -v -e ' cid-desktopapp-is-not-rdns ' -e ':~: url-homepage-missing$' || true)
     [[ -z $problems ]] || fail "appstreamcli validate: $problems"
     echo "The metainfo is valid"
 }
@@ -114,14 +116,19 @@ check_lintian() {
 }
 
 # Both programs carry every protection hardening-check knows. Control-flow
-# integrity is not asked for (--nocfprotection): Debian 12's own start files
-# carry no IBT and shadow-stack notes, so no program of it passes that check
-# (/usr/bin/ls fails it too). Stack clash protection may stay "unknown", as
-# the programs' functions are too small to need its probes.
+# integrity is not asked for (--nocfprotection): Debian 12's and 13's own start
+# files carry no IBT and shadow-stack notes, so no program of theirs passes that
+# check (/usr/bin/ls fails it too). Nor is branch protection, which Debian 13's
+# hardening-check asks for (--nobranchprotection, which Debian 12's does not
+# know): it looks for AArch64's BTI and PAC notes, which no program built for
+# another architecture carries, trixie's /usr/bin/ls among them. Stack clash
+# protection may stay "unknown", as the programs' functions are too small to
+# need its probes.
 check_hardening() {
-    local report
+    local report options=(--nocfprotection)
+    [[ $(hardening-check --help 2>&1) == *--nobranchprotection* ]] && options+=(--nobranchprotection)
     for program in "$workdir"/root/usr/bin/*; do
-        report=$(hardening-check --nocfprotection "$program" || true)
+        report=$(hardening-check "${options[@]}" "$program" || true)
         echo "$report"
         ! grep -v -e 'Stack clash protection: unknown' -e '(ignored)' <<<"$report" |
             grep -qE ': (no|unknown)' ||

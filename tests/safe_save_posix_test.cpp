@@ -28,7 +28,7 @@ namespace fs = std::filesystem;
 
 mode_t modeOf(const std::string& path)
 {
-    struct stat status {};
+    struct stat status = {};
     ::stat(path.c_str(), &status);
     return status.st_mode & 07777;
 }
@@ -41,7 +41,7 @@ std::string saveErrorAsNobody(const std::string& path, std::string_view bytes)
 
 uid_t ownerOf(const std::string& path)
 {
-    struct stat status {};
+    struct stat status = {};
     ::lstat(path.c_str(), &status);
     return status.st_uid;
 }
@@ -69,7 +69,7 @@ TEST_F(SafeSave, ExistingFileKeepsItsModeAndOwner)
     EXPECT_EQ(readFile(target), Mission);
     EXPECT_EQ(modeOf(target), 0604u);
     if (root) {
-        struct stat status {};
+        struct stat status = {};
         ::stat(target.c_str(), &status);
         EXPECT_EQ(status.st_uid, Nobody);
         EXPECT_EQ(status.st_gid, Nobody);

@@ -148,7 +148,7 @@ TEST_F(ConfigureTest, ShowsItsControlsInTheDesignFonts)
 TEST_F(ConfigureTest, TabVisitsTheFieldLocateAndDone)
 {
     dialog->show();
-    QApplication::setActiveWindow(dialog);
+    dialog->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
     const QStringList order = qStrings({"Edit1", "Button1", "Button2", "Edit1"});
     QStringList visited{focusedControl()};
