@@ -42,15 +42,14 @@ std::wstring errorBoxText(std::string_view message)
 
 void presentMessage(std::string_view message, const ErrorPresenter& present)
 {
-    presentText(
-        message, [message] { return errorBoxText(message); }, present);
+    const auto boxText = [message] { return errorBoxText(message); };
+    presentText(message, boxText, present);
 }
 
 void presentError(const std::exception& error, const ErrorPresenter& present)
 {
-    presentText(
-        qor::rules::errorMessage(error), [&error] { return widen(qor::rules::errorText(error)); },
-        present);
+    const auto boxText = [&error] { return widen(qor::rules::errorText(error)); };
+    presentText(qor::rules::errorMessage(error), boxText, present);
 }
 
 }  // namespace qor::win32
