@@ -326,7 +326,9 @@ ExitCode writeMapAndSummary(const CommandRequest& request, const Mission& missio
 ExitCode writeMission(const CommandRequest& request, TextOutput& out, TextOutput& err)
 {
     const std::uint32_t seed = request.seed ? *request.seed : clockSeed();
-    const bool toStandardOutput = request.output == StandardOutputName;
+    // /dev/stdout or /dev/fd/1 is standard output as much as "-" is.
+    const bool toStandardOutput = request.output == StandardOutputName ||
+                                  openDescriptorNamed(request.output) == StandardOutputDescriptor;
     warnAboutUnknownTexts(request.settings, err);
 
     const Mission mission = composeMission(request.settings, seed);

@@ -42,12 +42,22 @@ using SaveWaitNotice = std::function<void()>;
 // as the other name may be anybody's.
 //
 // A symbolic link is followed, so the file it points to is replaced and the
-// link kept, except a link in a sticky shared folder whose owner is neither
-// the user nor the folder's owner, which the save refuses to follow.
+// link kept, except a link in a sticky folder that its group or anyone may
+// write whose owner is neither the user nor the folder's owner, which the
+// save refuses to follow, whether it is the last part of the name or a
+// folder on the way.
+//
+// A name of a file this process holds open, such as /dev/stdout or
+// /dev/fd/3, is written into that open file as it stands, at its offset and
+// without cutting it, like a pipe.
 //
 // Throws SaveError with "Cannot create file <fileName>" or "Stream write error".
 void replaceFile(const std::string& fileName, std::string_view bytes,
                  const SaveWaitNotice& waiting = {});
+
+// The descriptor of this process that a name such as /dev/stdout or
+// /dev/fd/3 leads to, which a save to the name writes into; -1 for any other.
+int openDescriptorNamed(const std::string& fileName);
 
 // Whether saving to the two names would write the same file: the same path
 // once links are followed as the save follows them, or two names of one file.

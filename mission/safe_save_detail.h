@@ -22,6 +22,8 @@ inline constexpr std::string_view LinkNotFollowedCause =
     "a symbolic link in a shared folder that is neither yours nor the folder owner's";
 inline constexpr std::string_view HardLinkRefusedCause =
     "another user's file with more than one name in a shared folder";
+inline constexpr std::string_view OthersOpenFileCause =
+    "a link of /proc to a file that this program does not hold open";
 inline constexpr std::string_view InUseBySaveCause = "in use by another save";
 
 // The name of a new file beside the target, ".qor-<16 hex digits>.tmp", the

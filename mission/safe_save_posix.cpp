@@ -8,10 +8,14 @@
 #include <sys/file.h>
 #include <sys/random.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstring>
+#include <deque>
 #include <filesystem>
 #include <optional>
 #include <utility>
@@ -116,9 +120,11 @@ struct TemporaryFile {
     }
 };
 
+// A sticky folder that others than its owner may write, by their group or as
+// anyone: a folder like /tmp, or one a group shares.
 bool isStickySharedFolder(const struct stat& folder)
 {
-    return (folder.st_mode & S_ISVTX) && (folder.st_mode & S_IWOTH);
+    return (folder.st_mode & S_ISVTX) && (folder.st_mode & (S_IWGRP | S_IWOTH));
 }
 
 bool isStickyFolder(const fs::path& folder)
@@ -131,34 +137,164 @@ bool isStickyFolder(const fs::path& folder)
 // applied whatever the system's setting: in a sticky folder that others may
 // write, only a link of the user's own or of the folder's owner is followed.
 // Anyone could have planted any other link there.
-bool mayFollow(const fs::path& link, const struct stat& linkStatus)
+bool mayFollow(int folder, const struct stat& linkStatus)
 {
-    struct stat folder;
-    if (::stat(directoryOf(link).c_str(), &folder) != 0) return false;
-    return !isStickySharedFolder(folder) || linkStatus.st_uid == ::geteuid() ||
-           linkStatus.st_uid == folder.st_uid;
+    struct stat status;
+    if (::fstat(folder, &status) != 0) return false;
+    return !isStickySharedFolder(status) || linkStatus.st_uid == ::geteuid() ||
+           linkStatus.st_uid == status.st_uid;
 }
 
 // The file a name comes to once links are followed, so that the file a link
-// points to is replaced and the link itself stays; or why it cannot be.
+// points to is replaced and the link itself stays; or why it cannot be. The
+// folder it lies in is held open, so that the save writes into the folder
+// whose links were checked, whatever is renamed along the path meanwhile.
 struct ResolvedName {
-    fs::path path;
+    fs::path path;  // the folder's path without links, and the file's name
     std::string failure;
+    FileDescriptor folder;
+    int descriptor = -1;  // this process's open file, when /proc names one
 };
 
+constexpr long ProcFileSystem = 0x9fa0;
+
+// The parts of a path in order; a path that ends in a slash names a folder,
+// so its last part is ".".
+std::deque<std::string> partsOf(const std::string& path)
+{
+    std::deque<std::string> parts;
+    for (std::size_t start = 0; start < path.size();) {
+        const std::size_t end = std::min(path.find('/', start), path.size());
+        if (end > start) parts.emplace_back(path, start, end - start);
+        start = end + 1;
+    }
+    if (path.ends_with('/')) parts.emplace_back(".");
+    return parts;
+}
+
+void startWalk(ResolvedName& walk, bool atRoot)
+{
+    walk.folder.reset(::openat(AT_FDCWD, atRoot ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC));
+    std::error_code error;
+    walk.path = atRoot ? fs::path("/") : fs::current_path(error);
+}
+
+void enterFolder(ResolvedName& walk, FileDescriptor& folder, const std::string& part)
+{
+    walk.folder.reset(folder.release());
+    if (part == "..")
+        walk.path = walk.path.parent_path();
+    else if (part != ".")
+        walk.path /= part;
+}
+
+std::string linkTarget(int link)
+{
+    std::string target(PATH_MAX, '\0');
+    const ssize_t length = ::readlinkat(link, "", target.data(), target.size());
+    target.resize(length > 0 ? static_cast<std::size_t>(length) : 0);
+    if (length == 0) errno = ENOENT;
+    return target;
+}
+
+// /proc's links to open files and folders (fd/3, cwd) read as "/tmp/x
+// (deleted)" or "pipe:[42]", which no path leads to as the link does: only
+// the kernel follows them. Its other links (self, mounts) are plain names.
+bool isKernelLink(int folder, const std::string& target)
+{
+    struct statfs fileSystem;
+    return (target.starts_with('/') || target.find(':') != target.npos) &&
+           ::fstatfs(folder, &fileSystem) == 0 && fileSystem.f_type == ProcFileSystem;
+}
+
+// The descriptor of this process that /proc's link names, such as the 1 of
+// /dev/stdout, which is /proc/self/fd/1: the save writes into it as it is.
+int ownDescriptor(int folder, const std::string& name)
+{
+    if (name.empty() || name.find_first_not_of("0123456789") != name.npos || name.size() > 9)
+        return -1;
+    const int descriptor = std::stoi(name);
+    struct stat held, named;
+    if (::fstat(descriptor, &held) != 0 || ::fstatat(folder, name.c_str(), &named, 0) != 0)
+        return -1;
+    return held.st_dev == named.st_dev && held.st_ino == named.st_ino ? descriptor : -1;
+}
+
+ResolvedName failedWalk(std::string cause)
+{
+    ResolvedName failed;
+    failed.failure = std::move(cause);
+    return failed;
+}
+
+// Walks the name a part at a time, each folder opened from the one before
+// without following a link, so that every link on the way, not only the
+// last, is met here and held to mayFollow before the walk goes on.
 ResolvedName resolveLinks(const fs::path& name)
 {
-    fs::path path = name;
-    for (int hop = 0; hop < MaxLinkHops; ++hop) {
+    ResolvedName walk;
+    std::deque<std::string> parts = partsOf(name.string());
+    startWalk(walk, name.string().starts_with('/'));
+    for (int hops = 0; !parts.empty();) {
+        const std::string part = std::move(parts.front());
+        parts.pop_front();
+        const bool last = parts.empty();
+        if (!walk.folder.valid()) return failedWalk(systemCause(errno));
+        FileDescriptor next(
+            ::openat(walk.folder.get(), part.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
         struct stat status;
-        if (::lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) return {path, {}};
-        if (!mayFollow(path, status)) return {{}, std::string(detail::LinkNotFollowedCause)};
-        std::error_code error;
-        const fs::path target = fs::read_symlink(path, error);
-        if (error) return {{}, systemCause(error.value())};
-        path = target.is_absolute() ? target : path.parent_path() / target;
+        if (!next.valid() || ::fstat(next.get(), &status) != 0) {
+            if (errno != ENOENT || !last) return failedWalk(systemCause(errno));
+            walk.path /= part;
+            return walk;
+        }
+        if (!S_ISLNK(status.st_mode)) {
+            if (last) {
+                walk.path /= part;
+                return walk;
+            }
+            if (!S_ISDIR(status.st_mode)) return failedWalk(systemCause(ENOTDIR));
+            enterFolder(walk, next, part);
+            continue;
+        }
+        if (++hops > MaxLinkHops) return failedWalk(systemCause(ELOOP));
+        if (!mayFollow(walk.folder.get(), status))
+            return failedWalk(std::string(detail::LinkNotFollowedCause));
+        const std::string target = linkTarget(next.get());
+        if (target.empty()) return failedWalk(systemCause(errno));
+        if (isKernelLink(walk.folder.get(), target)) {
+            if (last) {
+                walk.descriptor = ownDescriptor(walk.folder.get(), part);
+                if (walk.descriptor < 0)
+                    return failedWalk(std::string(detail::OthersOpenFileCause));
+                walk.path = target;
+                return walk;
+            }
+            FileDescriptor folder(
+                ::openat(walk.folder.get(), part.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+            if (!folder.valid()) return failedWalk(systemCause(errno));
+            enterFolder(walk, folder, ".");
+            walk.path = target;
+            continue;
+        }
+        std::deque<std::string> followed = partsOf(target);
+        parts.insert(parts.begin(), followed.begin(), followed.end());
+        if (target.starts_with('/')) startWalk(walk, true);
     }
-    return {{}, systemCause(ELOOP)};
+    return walk;
+}
+
+// The path by which the save reaches the file: through /proc's link to the
+// folder held open, where /proc is there to give it, so that nothing renamed
+// on the way meanwhile can lead the save elsewhere; else the path walked.
+fs::path pathThroughFolder(const ResolvedName& resolved)
+{
+    const fs::path held = "/proc/self/fd/" + std::to_string(resolved.folder.get());
+    struct stat viaProc, folder;
+    if (::stat(held.c_str(), &viaProc) == 0 && ::fstat(resolved.folder.get(), &folder) == 0 &&
+        viaProc.st_dev == folder.st_dev && viaProc.st_ino == folder.st_ino)
+        return held / resolved.path.filename();
+    return resolved.path;
 }
 
 // Where saving to name writes: its folder's real path and its file name.
@@ -257,23 +393,49 @@ bool createTemporary(const fs::path& target, TemporaryFile& temp)
     return createNamedTemporary(target, temp);
 }
 
-// Gives a whole unnamed file its temporary name beside the target, through
-// /proc, as linking the descriptor itself needs a capability users lack. Its
+// Links the whole unnamed file under a fresh temporary name beside the
+// target, from the given name of it; false with errno when it cannot. A name
+// that turns out to lead to another file, as /proc of another PID namespace
+// may, is taken back.
+bool linkTemporary(const fs::path& target, TemporaryFile& temp, int at, const char* from, int flags)
+{
+    for (int attempt = 0; attempt < detail::MaxTemporaryNameTries; ++attempt) {
+        fs::path candidate = temporaryPathBeside(target);
+        if (detail::saveSystemCalls().linkat(at, from, AT_FDCWD, candidate.c_str(), flags) != 0) {
+            if (errno != EEXIST) return false;
+            continue;
+        }
+        struct stat linked, unnamed;
+        if (::stat(candidate.c_str(), &linked) == 0 && ::fstat(temp.fd.get(), &unnamed) == 0 &&
+            linked.st_dev == unnamed.st_dev && linked.st_ino == unnamed.st_ino) {
+            temp.path = std::move(candidate);
+            return true;
+        }
+        ::unlink(candidate.c_str());
+        errno = ENOENT;
+        return false;
+    }
+    return false;
+}
+
+// The errors that say a way of naming an unnamed file is not open to this
+// process here: no /proc, or no right to link a descriptor.
+bool isNamingRefused(int error)
+{
+    return error == ENOENT || error == ENOTDIR || error == EPERM || error == EACCES ||
+           error == EXDEV || error == EINVAL || error == ELOOP;
+}
+
+// Gives a whole unnamed file its temporary name beside the target: by its
+// descriptor where the kernel lets a user link it, else through /proc. Its
 // lock is seen through the name.
 bool nameTemporary(const fs::path& target, TemporaryFile& temp)
 {
     if (!temp.path.empty()) return true;
+    if (linkTemporary(target, temp, temp.fd.get(), "", AT_EMPTY_PATH)) return true;
+    if (!isNamingRefused(errno)) return false;
     const std::string descriptorPath = "/proc/self/fd/" + std::to_string(temp.fd.get());
-    for (int attempt = 0; attempt < detail::MaxTemporaryNameTries; ++attempt) {
-        fs::path candidate = temporaryPathBeside(target);
-        if (detail::saveSystemCalls().linkat(AT_FDCWD, descriptorPath.c_str(), AT_FDCWD,
-                                             candidate.c_str(), AT_SYMLINK_FOLLOW) == 0) {
-            temp.path = std::move(candidate);
-            return true;
-        }
-        if (errno != EEXIST) return false;
-    }
-    return false;
+    return linkTemporary(target, temp, AT_FDCWD, descriptorPath.c_str(), AT_SYMLINK_FOLLOW);
 }
 
 // How far writing the text got, and the error that stopped it, if any.
@@ -362,6 +524,15 @@ void rewriteInPlace(const std::string& fileName, const fs::path& target, std::st
     if (!fd.close()) failWriteWithErrno();
 }
 
+// The whole text in the new file and on disk, with the earlier file's mode.
+void fillTemporary(const std::string& fileName, const TemporaryFile& temp,
+                   const struct stat* earlier, std::string_view bytes)
+{
+    if (earlier && !keepModeAndOwner(temp.fd.get(), *earlier)) failCreateWithErrno(fileName);
+    failUnlessWhole(writeAll(temp.fd.get(), bytes));
+    if (::fsync(temp.fd.get()) != 0) failWriteWithErrno();
+}
+
 void replaceViaTemporary(const std::string& fileName, const fs::path& target,
                          const struct stat* earlier, std::string_view bytes,
                          const SaveWaitNotice& waiting)
@@ -373,10 +544,14 @@ void replaceViaTemporary(const std::string& fileName, const fs::path& target,
         if (earlier && folderRefused) return rewriteInPlace(fileName, target, bytes, waiting);
         failCreateWithErrno(fileName);
     }
-    if (earlier && !keepModeAndOwner(temp.fd.get(), *earlier)) failCreateWithErrno(fileName);
-    failUnlessWhole(writeAll(temp.fd.get(), bytes));
-    if (::fsync(temp.fd.get()) != 0) failWriteWithErrno();
-    if (!nameTemporary(target, temp)) failCreateWithErrno(fileName);
+    fillTemporary(fileName, temp, earlier, bytes);
+    if (!nameTemporary(target, temp)) {
+        // An unnamed file that cannot be named here is written again as a
+        // named one, which needs neither /proc nor a right to link.
+        if (!isNamingRefused(errno) || !createNamedTemporary(target, temp))
+            failCreateWithErrno(fileName);
+        fillTemporary(fileName, temp, earlier, bytes);
+    }
     // Renamed while still open and locked, so no clean-up can take it first.
     if (::rename(temp.path.c_str(), target.c_str()) != 0) failCreateWithErrno(fileName);
     temp.kept = true;
@@ -393,6 +568,13 @@ bool isOthersFileInStickyFolder(const fs::path& target, const struct stat& earli
     return earlier.st_uid != ::geteuid() && isStickyFolder(directoryOf(target));
 }
 
+// A file this process has open already, such as standard output, gets the
+// text as it stands: at its offset, neither cut nor replaced, as for a pipe.
+void writeIntoOpenFile(int descriptor, std::string_view bytes)
+{
+    failUnlessWhole(writeAll(descriptor, bytes));
+}
+
 }  // namespace
 
 void replaceFile(const std::string& fileName, std::string_view bytes, const SaveWaitNotice& waiting)
@@ -400,7 +582,8 @@ void replaceFile(const std::string& fileName, std::string_view bytes, const Save
     if (fileName.empty()) failCreate(fileName, systemCause(ENOENT));
     const ResolvedName resolved = resolveLinks(fileName);
     if (!resolved.failure.empty()) failCreate(fileName, resolved.failure);
-    const fs::path& target = resolved.path;
+    if (resolved.descriptor >= 0) return writeIntoOpenFile(resolved.descriptor, bytes);
+    const fs::path target = pathThroughFolder(resolved);
 
     struct stat earlier;
     if (::stat(target.c_str(), &earlier) != 0) {
@@ -412,6 +595,11 @@ void replaceFile(const std::string& fileName, std::string_view bytes, const Save
     if (!S_ISREG(earlier.st_mode) || isOthersFileInStickyFolder(target, earlier))
         return rewriteInPlace(fileName, target, bytes, waiting);
     replaceViaTemporary(fileName, target, &earlier, bytes, waiting);
+}
+
+int openDescriptorNamed(const std::string& fileName)
+{
+    return fileName.empty() ? -1 : resolveLinks(fileName).descriptor;
 }
 
 bool sameSaveTarget(const std::string& first, const std::string& second)

@@ -298,6 +298,9 @@ void replaceFile(const std::string& fileName, std::string_view bytes, const Save
     temp.kept = true;
 }
 
+// Windows names no open file by a path as /dev/fd does.
+int openDescriptorNamed(const std::string&) { return -1; }
+
 // Windows replaces a link rather than following it, and its file names match
 // in any letter case.
 bool sameSaveTarget(const std::string& first, const std::string& second)

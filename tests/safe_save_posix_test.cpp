@@ -8,8 +8,10 @@
 
 #include <fcntl.h>
 
+#include <sched.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -120,7 +122,7 @@ TEST_F(SafeSave, LinkLoopFailsAndLeavesNothing)
                                            fs::create_symlink("loop.m", dir.path() / "vaskel.m");
                                            fs::create_symlink("vaskel.m", dir.path() / "loop.m");
                                        },
-                                       "vaskel.m"});
+                                       "vaskel.m", "Too many levels of symbolic links"});
 }
 
 TEST_F(SafeSave, ShortWriteFailsAndKeepsTheEarlierFile)
@@ -261,24 +263,26 @@ TEST_F(SafeSave, NamedTemporaryWhereNoUnnamedFileCanBeMade)
 }
 
 // The calls that preloaded fault injection cannot reach fail through the
-// save's own seam; each failure keeps the earlier file and leaves nothing.
+// save's own seam; each failure keeps the earlier file and leaves nothing,
+// and says why in the system's English words.
 TEST_F(SafeSave, FailingLinkOrModeKeepsTheEarlierFile)
 {
     struct Failure {
         const char* what;
         int error;
+        const char* cause;
         void (*arrange)(detail::SaveSystemCalls&);
     };
     const Failure failures[] = {
-        {"link, disk full", ENOSPC,
+        {"link, disk full", ENOSPC, "No space left on device",
          [](detail::SaveSystemCalls& c) {
              c.linkat = [](int, const char*, int, const char*, int) { return errno = ENOSPC, -1; };
          }},
-        {"link, no /proc", ENOENT,
+        {"link, disk failing", EIO, "Input/output error",
          [](detail::SaveSystemCalls& c) {
-             c.linkat = [](int, const char*, int, const char*, int) { return errno = ENOENT, -1; };
+             c.linkat = [](int, const char*, int, const char*, int) { return errno = EIO, -1; };
          }},
-        {"mode", EPERM,
+        {"mode", EPERM, "Operation not permitted",
          [](detail::SaveSystemCalls& c) {
              c.fchmod = [](int, mode_t) { return errno = EPERM, -1; };
          }},
@@ -287,9 +291,10 @@ TEST_F(SafeSave, FailingLinkOrModeKeepsTheEarlierFile)
         writeFile(target, Earlier);
         const detail::SaveSystemCalls original = detail::saveSystemCalls();
         failure.arrange(detail::saveSystemCalls());
-        const std::string message = saveError(target, Mission);
+        const std::string message = saveErrorAndCause(target, Mission);
         detail::saveSystemCalls() = original;
-        EXPECT_EQ(message, "Cannot create file " + target) << failure.what;
+        EXPECT_EQ(message, "Cannot create file " + target + ": " + failure.cause)
+            << failure.what << ", error " << failure.error;
         EXPECT_EQ(readFile(target), Earlier) << failure.what;
         expectOnly({"vaskel.m"});
     }
@@ -373,13 +378,123 @@ TEST_F(SharedFolder, LinksOfTheUserOrOfTheFolderOwnerAreFollowed)
     }
 }
 
+// A sticky folder is shared once its group may write it, so the folder here
+// is one that nobody but its owner may write.
 TEST_F(SharedFolder, StrangersLinkInAFolderOthersCannotWriteIsFollowed)
 {
-    ::chmod(shared.c_str(), 01775);
+    ::chmod(shared.c_str(), 01755);
     ASSERT_EQ(::chown(shared.c_str(), 0, Nobody), 0);
     plantLink(yours, Stranger);
     EXPECT_EQ(saveErrorAsNobody(inside, Mission), "");
     EXPECT_EQ(readFile(yours), Mission);
+}
+
+// The three users of a folder: its owner, a member of its group and one who
+// is neither. Each has a home of its own with a private file in it.
+enum class Role { Owner, Member, Outsider };
+constexpr Role Roles[] = {Role::Owner, Role::Member, Role::Outsider};
+
+uid_t userOf(Role role)
+{
+    return role == Role::Owner ? Stranger : role == Role::Member ? ThirdUser : Nobody;
+}
+
+const char* nameOf(Role role)
+{
+    return role == Role::Owner ? "owner" : role == Role::Member ? "member" : "outsider";
+}
+
+// A link planted in a shared folder, as the last part of the saved name or
+// as a folder on the way, that leads to the saver's own private file.
+struct PlantedLink {
+    mode_t folderMode;
+    bool alongThePath;
+    Role planter;
+    Role saver;
+
+    bool followed() const
+    {
+        const bool shared = (folderMode & S_ISVTX) && (folderMode & (S_IWGRP | S_IWOTH));
+        return !shared || planter == saver || planter == Role::Owner;
+    }
+    bool reachable() const { return saver != Role::Outsider || (folderMode & S_IXOTH); }
+};
+
+class SharedByUsers : public SafeSave {
+protected:
+    std::string shared = folder / "shared";
+
+    void SetUp() override
+    {
+        if (::geteuid() != 0) GTEST_SKIP() << "needs root to act as other users";
+        ::chmod(folder.path().c_str(), 0755);
+        fs::create_directory(folder / "homes");
+        for (const Role role : Roles) {
+            const std::string home = homeOf(role);
+            fs::create_directory(home);
+            ASSERT_EQ(::chown(home.c_str(), userOf(role), userOf(role)), 0);
+            ::chmod(home.c_str(), 0700);
+        }
+    }
+
+    std::string homeOf(Role role) { return folder / ("homes/" + std::string(nameOf(role))); }
+
+    // Plants the link and gives back the name the saver saves to.
+    std::string arrange(const PlantedLink& c)
+    {
+        fs::remove_all(shared);
+        fs::create_directory(shared);
+        EXPECT_EQ(::chown(shared.c_str(), userOf(Role::Owner), SharedGroup), 0);
+        ::chmod(shared.c_str(), c.folderMode);
+        const std::string own = homeOf(c.saver) + "/own.m";
+        writeFile(own, Earlier);
+        ::chmod(own.c_str(), 0600);
+        EXPECT_EQ(::chown(own.c_str(), userOf(c.saver), userOf(c.saver)), 0);
+        const std::string link = shared + (c.alongThePath ? "/sub" : "/vaskel.m");
+        fs::create_symlink(c.alongThePath ? homeOf(c.saver) : own, link);
+        EXPECT_EQ(::lchown(link.c_str(), userOf(c.planter), userOf(c.planter)), 0);
+        return c.alongThePath ? shared + "/sub/own.m" : link;
+    }
+
+    static std::string saveAs(Role saver, const std::string& name)
+    {
+        return textAsNobody(
+            [&] { return saveErrorAndCause(name, Mission); },
+            [&] { return becomeUser(userOf(saver), saver == Role::Member ? SharedGroup : 0); });
+    }
+};
+
+// A link in a sticky folder that others may write, by group or as anyone,
+// is followed only when it is the saver's or the folder owner's, wherever it
+// lies on the name's path; in a folder that is not sticky, any link is.
+TEST_F(SharedByUsers, PlantedLinksAreFollowedOnlyWhenTheSaversOrTheOwners)
+{
+    int tried = 0, whole = 0;
+    for (const mode_t mode : {mode_t{01777}, mode_t{03770}, mode_t{02775}}) {
+        for (const bool alongThePath : {false, true}) {
+            for (const Role planter : Roles) {
+                for (const Role saver : Roles) {
+                    const PlantedLink c{mode, alongThePath, planter, saver};
+                    const std::string name = arrange(c);
+                    const std::string said = saveAs(saver, name);
+                    const std::string expected =
+                        !c.reachable() ? "Cannot create file " + name + ": Permission denied"
+                        : c.followed() ? ""
+                                       : "Cannot create file " + name + ": " +
+                                             std::string(detail::LinkNotFollowedCause);
+                    const std::string now = readFile(homeOf(saver) + "/own.m");
+                    const bool held =
+                        said == expected && now == (expected.empty() ? Mission : Earlier);
+                    EXPECT_TRUE(held) << std::oct << mode << (alongThePath ? " folder" : " file")
+                                      << " link of the " << nameOf(planter) << ", saved by the "
+                                      << nameOf(saver) << ": " << said;
+                    ++tried;
+                    whole += held;
+                }
+            }
+        }
+    }
+    std::printf("%d planted links tried, %d held\n", tried, whole);
 }
 
 TEST_F(SharedFolder, StrangersWritableFileIsRewrittenInPlace)
@@ -403,7 +518,8 @@ TEST_F(SharedFolder, OwnFileIsReplacedWhole)
 }
 
 // Users run the save without privileges, where the unnamed file gets its name
-// through /proc.
+// through /proc when the kernel lets no user link a descriptor, as kernels
+// before 6.10 do not.
 TEST_F(UnprivilegedSafeSave, UserNamesTheUnnamedFileThroughProc)
 {
     static int links = 0;
@@ -415,6 +531,7 @@ TEST_F(UnprivilegedSafeSave, UserNamesTheUnnamedFileThroughProc)
     const int status = inChildProcess([&] {
         if (!dropRoot()) return 2;
         detail::saveSystemCalls().linkat = [](int a, const char* b, int c, const char* d, int e) {
+            if (e & AT_EMPTY_PATH) return errno = ENOENT, -1;
             ++links;
             return ::linkat(a, b, c, d, e);
         };
@@ -424,6 +541,166 @@ TEST_F(UnprivilegedSafeSave, UserNamesTheUnnamedFileThroughProc)
     EXPECT_EQ(status, 0) << "the save did not name an unnamed file once, as a user";
     EXPECT_EQ(readFile(writable + "/vaskel.m"), Mission);
     EXPECT_EQ(std::distance(fs::directory_iterator(writable), {}), 1);
+}
+
+// A name of a file this process holds open is written into that open file
+// as it stands: at its offset, without cutting it, and not replaced or made
+// again by name, even when the file has no name any more.
+TEST_F(SafeSave, OpenFilesAreWrittenThroughTheirDescriptors)
+{
+    struct OpenFile {
+        const char* what;
+        int flags;
+        bool deleted;
+        const char* through;
+    };
+    const OpenFile cases[] = {
+        {"file", O_RDWR, false, "/dev/fd/"},
+        {"file, appending", O_RDWR | O_APPEND, false, "/dev/fd/"},
+        {"deleted file", O_RDWR, true, "/dev/fd/"},
+        {"file through /proc", O_RDWR, false, "/proc/self/fd/"},
+        {"deleted file through the thread's /proc", O_RDWR, true, "/proc/thread-self/fd/"},
+    };
+    constexpr off_t Offset = 5;
+    const std::string longer(9000, 'n');
+    int tried = 0, whole = 0;
+    for (const OpenFile& c : cases) {
+        const std::string path = folder / "open.m";
+        writeFile(path, longer);
+        const int fd = ::open(path.c_str(), c.flags | O_CLOEXEC);
+        ASSERT_GE(fd, 0) << c.what;
+        ::lseek(fd, Offset, SEEK_SET);
+        if (c.deleted) fs::remove(path);
+        const std::string said = saveErrorAndCause(c.through + std::to_string(fd), Mission);
+        const bool appending = (c.flags & O_APPEND) != 0;
+        const std::string expected =
+            appending ? longer + Mission
+                      : longer.substr(0, Offset) + Mission + longer.substr(Offset + Mission.size());
+        std::string now(expected.size() + 1, '\0');
+        now.resize(std::max<ssize_t>(0, ::pread(fd, now.data(), now.size(), 0)));
+        const off_t offset = ::lseek(fd, 0, SEEK_CUR);
+        ::close(fd);
+        const std::set<std::string> left =
+            c.deleted ? std::set<std::string>{} : std::set<std::string>{"open.m"};
+        const bool held =
+            said.empty() && now == expected && folder.entries() == left &&
+            offset == static_cast<off_t>(appending ? expected.size() : Offset + Mission.size());
+        EXPECT_TRUE(held) << c.what << ": " << said << ", offset " << offset;
+        fs::remove(path);
+        ++tried;
+        whole += held;
+    }
+    int pipe[2];
+    ASSERT_EQ(::pipe(pipe), 0);
+    EXPECT_EQ(saveError("/dev/fd/" + std::to_string(pipe[1]), Mission), "");
+    ::close(pipe[1]);
+    std::string received;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(pipe[0], buffer, sizeof buffer)) > 0;) received.append(buffer, n);
+    ::close(pipe[0]);
+    EXPECT_EQ(received, Mission) << "pipe";
+    std::printf("%d open files tried, a pipe among them, %d whole\n", tried + 1,
+                whole + (received == Mission));
+}
+
+// /proc names the open files of other programs too; the save has no
+// descriptor of its own for such a one and leaves it alone.
+TEST_F(SafeSave, AnotherProgramsOpenFileIsRefused)
+{
+    const std::string path = folder / "theirs.m";
+    writeFile(path, Earlier);
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t holder = ::fork();
+    if (holder == 0) {
+        ::dup2(::open(path.c_str(), O_WRONLY), 200);
+        ::close(ready[0]);
+        [[maybe_unused]] auto written = ::write(ready[1], "y", 1);
+        ::pause();
+        ::_exit(0);
+    }
+    ::close(ready[1]);
+    char answer = 'n';
+    [[maybe_unused]] auto got = ::read(ready[0], &answer, 1);
+    ::close(ready[0]);
+    const std::string name = "/proc/" + std::to_string(holder) + "/fd/200";
+    const std::string said = saveErrorAndCause(name, Mission);
+    ::kill(holder, SIGKILL);
+    ::waitpid(holder, nullptr, 0);
+    EXPECT_EQ(said, "Cannot create file " + name + ": " + std::string(detail::OthersOpenFileCause));
+    EXPECT_EQ(readFile(path), Earlier);
+    expectOnly({"theirs.m"});
+}
+
+// How a save's unnamed file got its name, counted by the seam.
+struct Naming {
+    int byDescriptor = 0;
+    int throughProc = 0;
+};
+
+Naming naming;
+bool refuseDescriptorLinks = false;
+bool refuseProcLinks = false;
+
+int countedLink(int from, const char* fromName, int at, const char* name, int flags)
+{
+    const bool byDescriptor = (flags & AT_EMPTY_PATH) != 0;
+    if (byDescriptor ? refuseDescriptorLinks : refuseProcLinks) return errno = ENOENT, -1;
+    const int result = ::linkat(from, fromName, at, name, flags);
+    if (result == 0) ++(byDescriptor ? naming.byDescriptor : naming.throughProc);
+    return result;
+}
+
+// Saves that no /proc serves, as in a chroot or a mount namespace without
+// it: the unnamed file is linked by its descriptor where the kernel allows,
+// or the save writes a named file instead. /proc is taken away for real in a
+// mount namespace of a child process, or by the seam.
+TEST_F(SafeSave, SavesWithoutProc)
+{
+    struct Case {
+        const char* what;
+        bool unmountProc;
+        bool refuseDescriptor;
+        bool refuseProc;
+        Naming expected;
+    };
+    const Case cases[] = {
+        {"no /proc", true, false, false, {1, 0}},
+        {"no /proc, no descriptor links", true, true, false, {0, 0}},
+        {"descriptor links and /proc refused by the seam", false, true, true, {0, 0}},
+        {"/proc, no descriptor links", false, true, false, {0, 1}},
+    };
+    int tried = 0, whole = 0;
+    for (const Case& c : cases) {
+        if (c.unmountProc && ::geteuid() != 0) {
+            std::printf("%s: skipped, needs root to unmount /proc\n", c.what);
+            continue;
+        }
+        writeFile(target, Earlier);
+        ::chmod(target.c_str(), 0640);
+        const int status = inChildProcess([&] {
+            if (c.unmountProc &&
+                (::unshare(CLONE_NEWNS) != 0 ||
+                 ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+                 ::umount2("/proc", MNT_DETACH) != 0 || ::access("/proc/self", F_OK) == 0))
+                return 3;
+            refuseDescriptorLinks = c.refuseDescriptor;
+            refuseProcLinks = c.refuseProc;
+            detail::saveSystemCalls().linkat = countedLink;
+            const std::string said = saveErrorAndCause(target, Mission);
+            if (!said.empty()) std::printf("%s: %s\n", c.what, said.c_str());
+            return said.empty() && naming.byDescriptor == c.expected.byDescriptor &&
+                           naming.throughProc == c.expected.throughProc
+                       ? 0
+                       : 1;
+        });
+        const bool held = status == 0 && readFile(target) == Mission && modeOf(target) == 0640 &&
+                          folder.entries() == std::set<std::string>{"vaskel.m"};
+        EXPECT_TRUE(held) << c.what << ": status " << status;
+        ++tried;
+        whole += held;
+    }
+    std::printf("%d saves without /proc tried, %d whole\n", tried, whole);
 }
 
 }  // namespace

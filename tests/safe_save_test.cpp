@@ -47,9 +47,9 @@ TEST_F(SafeSave, UncreatableTargetsFailAndLeaveNothing)
 {
     const std::array<CreateFailure, 3> cases{{
         {"directory", [](const auto& dir) { fs::create_directory(dir.path() / "vaskel.m"); },
-         "vaskel.m"},
-        {"missing folder", [](const auto&) {}, "missing/vaskel.m"},
-        {"empty name", [](const auto&) {}, ""},
+         "vaskel.m", "Is a directory"},
+        {"missing folder", [](const auto&) {}, "missing/vaskel.m", "No such file or directory"},
+        {"empty name", [](const auto&) {}, "", "No such file or directory"},
     }};
     for (const CreateFailure& c : cases) expectCreateFailsAndLeavesNothing(c);
 }
