@@ -8,6 +8,7 @@ packages=(
   qt6-base-dev libgl-dev fonts-liberation
   libgtest-dev libgmock-dev libbenchmark-dev
   libxml2-utils librsvg2-bin fiu-utils
+  locales libc-l10n
   "$@"
 )
 

@@ -7,6 +7,7 @@
 #include "expected_texts.h"
 #include "run_program.h"
 #include "test_support.h"
+#include "translated_locale.h"
 
 #include <gtest/gtest.h>
 
@@ -431,6 +432,65 @@ TEST_F(Command, FailedSavesSayWhy)
 }
 
 #ifndef _WIN32
+// /dev/stdout, /dev/stderr and /dev/fd/N are open descriptors, which get the
+// mission as "-" gives it: as they stand, at their offsets, neither cut nor
+// made again by name, a deleted file's as well.
+TEST_F(Command, DescriptorsAsOutputsGetTheMissionAsTheyStand)
+{
+    const std::string mission = composeMission(MissionSettings{}, 7).text();
+    const std::string run = Program + " --seed 7 --output ";
+    const std::string tail(9000 - mission.size(), '0');
+    const std::pair<std::string, std::string> cases[] = {
+        {run + "/dev/stdout | wc -c", std::to_string(mission.size()) + "\n"},
+        {run + "/dev/stdout", mission},
+        {run + "/dev/fd/1", mission},
+        {run + "/dev/stderr 2>&1 >/dev/null", mission},
+        {run + "/dev/fd/3 3>&1 >/dev/null", mission},
+        {"{ printf head >&3; " + run + "/dev/fd/3 >/dev/null; } 3>f; cat f; rm f",
+         "head" + mission},
+        {"printf %09000d 0 >f; " + run + "/dev/fd/3 3<>f >/dev/null; cat f; rm f", mission + tail},
+        {"exec 3>f 4<f; rm f; " + run + "/dev/fd/3 >/dev/null && cat <&4; ls", mission},
+    };
+    int tried = 0, whole = 0;
+    for (const auto& [command, expected] : cases) {
+        const ProcessResult result = test::runCommand("(" + command + ")");
+        const bool held = result.exitCode == 0 && result.out == expected;
+        EXPECT_TRUE(held) << command << ": " << result.exitCode << ", " << result.out.size()
+                          << " bytes";
+        ++tried;
+        whole += held;
+    }
+    EXPECT_EQ(folder.entries(), std::set<std::string>{});
+    std::printf("%d descriptors as outputs tried, %d whole\n", tried, whole);
+}
+
+// The causes the command gives are English whatever the user's language, as
+// the system's own words would not be.
+TEST_F(Command, CausesStayEnglishInATranslatedLocale)
+{
+    const TemporaryDirectory locales;
+    if (!test::makeTranslatedLocale(locales.path())) GTEST_SKIP() << "no locale sources here";
+    const std::string language = "LOCPATH='" + locales.path().string() +
+                                 "' LC_ALL=" + std::string(test::TranslatedLocale) + " ";
+    const ProcessResult translated = test::runCommand(language + "cat /no/such/file 2>&1");
+    if (translated.out.find("No such file") != std::string::npos)
+        GTEST_SKIP() << "no German system messages here: " << translated.out;
+    const std::pair<std::string, std::string> cases[] = {
+        {"--seed 7 --output missing/vaskel.m 2>&1",
+         "qor-mission: Cannot create file missing/vaskel.m: No such file or directory\n"},
+        {"--seed 7 --output /dev/full 2>&1",
+         "qor-mission: Stream write error: No space left on device\n"},
+        {"--check missing.m 2>&1", "missing.m: cannot read: No such file or directory\n"},
+        {"--seed 7 --output - 2>&1 >/dev/full",
+         "qor-mission: cannot write the mission to standard output: No space left on device\n"},
+    };
+    for (const auto& [arguments, said] : cases) {
+        const ProcessResult result =
+            test::runCommand("(" + language + Program + " " + arguments + ")");
+        EXPECT_EQ(result.out, said) << arguments;
+    }
+}
+
 // What the command prints must arrive: a full disk or a closed standard
 // output fails the command, and a mission already saved stays.
 TEST_F(Command, OutputThatCannotBeWrittenFailsTheCommand)

@@ -5,6 +5,7 @@
 #include "mission/safe_save_detail.h"
 #include "posix_users.h"
 #include "safe_save_fixture.h"
+#include "translated_locale.h"
 
 #include <fcntl.h>
 
@@ -20,6 +21,8 @@
 
 #include <cerrno>
 #include <chrono>
+#include <clocale>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -298,6 +301,38 @@ TEST_F(SafeSave, FailingLinkOrModeKeepsTheEarlierFile)
         EXPECT_EQ(readFile(target), Earlier) << failure.what;
         expectOnly({"vaskel.m"});
     }
+}
+
+// The causes are the system's words in English, whatever the language of
+// the user's locale, which the windows run under.
+TEST_F(SafeSave, CausesStayEnglishInATranslatedLocale)
+{
+    const TemporaryDirectory locales;
+    if (!makeTranslatedLocale(locales.path())) GTEST_SKIP() << "no locale sources here";
+    fs::create_directory(folder / "folder.m");
+    fs::create_symlink("loop.m", folder / "vaskel.m");
+    fs::create_symlink("vaskel.m", folder / "loop.m");
+    const std::pair<std::string, std::string> cases[] = {
+        {folder / "missing/vaskel.m", "No such file or directory"},
+        {folder / "folder.m", "Is a directory"},
+        {target, "Too many levels of symbolic links"},
+        {"/dev/full", "No space left on device"},
+    };
+    const int status = inChildProcess([&] {
+        ::setenv("LOCPATH", locales.path().c_str(), 1);
+        if (!std::setlocale(LC_ALL, TranslatedLocale) ||
+            std::string(std::strerror(ENOENT)) == "No such file or directory")
+            return 77;
+        int held = 0;
+        for (const auto& [name, cause] : cases) {
+            const std::string said = saveErrorAndCause(name, Mission);
+            held += said.ends_with(": " + cause);
+            if (!said.ends_with(": " + cause)) std::printf("%s\n", said.c_str());
+        }
+        return held == static_cast<int>(std::size(cases)) ? 0 : 1;
+    });
+    if (status == 77) GTEST_SKIP() << "no German system messages here";
+    EXPECT_EQ(status, 0);
 }
 
 TEST_F(SafeSave, PipeWithoutReaderFailsAtOnce)
