@@ -47,11 +47,11 @@ inline bool becomeUser(uid_t user, gid_t memberOf = 0)
            ::setresuid(user, user, user) == 0;
 }
 
-// The text the body returns in a child process that has become the user
-// Nobody, or another user as `become` makes it, which gives up after five
+// The text the body returns in a child process that has become another
+// user, Nobody unless `become` makes it another, which gives up after five
 // seconds rather than hang.
-inline std::string textAsNobody(const std::function<std::string()>& body,
-                                const std::function<bool()>& become = dropRoot)
+inline std::string textAsUser(const std::function<std::string()>& body,
+                              const std::function<bool()>& become = dropRoot)
 {
     int channel[2];
     if (::pipe(channel) != 0) return "no pipe";

@@ -41,7 +41,7 @@ mode_t modeOf(const std::string& path)
 // The save's message in a child process, as the user Nobody.
 std::string saveErrorAsNobody(const std::string& path, std::string_view bytes)
 {
-    return textAsNobody([&] { return saveError(path, bytes); });
+    return textAsUser([&] { return saveError(path, bytes); });
 }
 
 uid_t ownerOf(const std::string& path)
@@ -493,7 +493,7 @@ protected:
 
     static std::string saveAs(Role saver, const std::string& name)
     {
-        return textAsNobody(
+        return textAsUser(
             [&] { return saveErrorAndCause(name, Mission); },
             [&] { return becomeUser(userOf(saver), saver == Role::Member ? SharedGroup : 0); });
     }

@@ -37,7 +37,7 @@ struct SaveOutcome {
 
 SaveOutcome saveAsNobody(const std::string& path)
 {
-    const std::string text = textAsNobody([&] {
+    const std::string text = textAsUser([&] {
         int waits = 0;
         try {
             replaceFile(path, Mission, [&] { ++waits; });
