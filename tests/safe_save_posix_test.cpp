@@ -686,6 +686,26 @@ int countedLink(int from, const char* fromName, int at, const char* name, int fl
     return result;
 }
 
+// Where /proc is, for a save in a child process.
+enum class Proc { Mounted, Unmounted, OfAnotherPidNamespace };
+
+// Gives the child process a mount namespace of its own without /proc, or
+// with a /proc of a new PID namespace, in which this process is not seen.
+bool arrangeProc(Proc proc)
+{
+    if (proc == Proc::Mounted) return true;
+    const int namespaces = proc == Proc::Unmounted ? CLONE_NEWNS : CLONE_NEWNS | CLONE_NEWPID;
+    if (::unshare(namespaces) != 0 ||
+        ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+        return false;
+    if (proc == Proc::Unmounted) {
+        if (::umount2("/proc", MNT_DETACH) != 0) return false;
+    } else if (inChildProcess([] { return ::mount("proc", "/proc", "proc", 0, nullptr); }) != 0) {
+        return false;
+    }
+    return ::access("/proc/self", F_OK) != 0;
+}
+
 // Saves that no /proc serves, as in a chroot or a mount namespace without
 // it: the unnamed file is linked by its descriptor where the kernel allows,
 // or the save writes a named file instead. /proc is taken away for real in a
@@ -694,31 +714,33 @@ TEST_F(SafeSave, SavesWithoutProc)
 {
     struct Case {
         const char* what;
-        bool unmountProc;
+        Proc proc;
         bool refuseDescriptor;
         bool refuseProc;
         Naming expected;
     };
     const Case cases[] = {
-        {"no /proc", true, false, false, {1, 0}},
-        {"no /proc, no descriptor links", true, true, false, {0, 0}},
-        {"descriptor links and /proc refused by the seam", false, true, true, {0, 0}},
-        {"/proc, no descriptor links", false, true, false, {0, 1}},
+        {"no /proc", Proc::Unmounted, false, false, {1, 0}},
+        {"no /proc, no descriptor links", Proc::Unmounted, true, false, {0, 0}},
+        {"another PID namespace's /proc", Proc::OfAnotherPidNamespace, false, false, {1, 0}},
+        {"another PID namespace's /proc, no descriptor links",
+         Proc::OfAnotherPidNamespace,
+         true,
+         false,
+         {0, 0}},
+        {"descriptor links and /proc refused by the seam", Proc::Mounted, true, true, {0, 0}},
+        {"/proc, no descriptor links", Proc::Mounted, true, false, {0, 1}},
     };
     int tried = 0, whole = 0;
     for (const Case& c : cases) {
-        if (c.unmountProc && ::geteuid() != 0) {
-            std::printf("%s: skipped, needs root to unmount /proc\n", c.what);
+        if (c.proc != Proc::Mounted && ::geteuid() != 0) {
+            std::printf("%s: skipped, needs root to make namespaces\n", c.what);
             continue;
         }
         writeFile(target, Earlier);
         ::chmod(target.c_str(), 0640);
         const int status = inChildProcess([&] {
-            if (c.unmountProc &&
-                (::unshare(CLONE_NEWNS) != 0 ||
-                 ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-                 ::umount2("/proc", MNT_DETACH) != 0 || ::access("/proc/self", F_OK) == 0))
-                return 3;
+            if (!arrangeProc(c.proc)) return 3;
             refuseDescriptorLinks = c.refuseDescriptor;
             refuseProcLinks = c.refuseProc;
             detail::saveSystemCalls().linkat = countedLink;
