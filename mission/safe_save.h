@@ -49,8 +49,15 @@ using SaveWaitNotice = std::function<void()>;
 void replaceFile(const std::string& fileName, std::string_view bytes,
                  const SaveWaitNotice& waiting = {});
 
-// Whether saving to the two names would write the same file: the same path
-// once links are followed as the save follows them, or two names of one file.
+// Whether saving to the two names would write the same file: the same last
+// name, once links are followed as the save follows them, in the same folder
+// by whatever path (a bind mount, "..", another drive letter), whether the
+// file is there yet or not; or two names of one file.
 bool sameSaveTarget(const std::string& first, const std::string& second);
+
+// The name of the file that a save to fileName writes, as the system makes
+// it of the name: on Windows without the dots and spaces that end it (a save
+// to "vaskel.m." writes vaskel.m); elsewhere fileName itself.
+std::string savedFileName(const std::string& fileName);
 
 }  // namespace qor

@@ -3,6 +3,13 @@
 
 #include "command_fixture.h"
 
+#ifndef _WIN32
+#include "posix_users.h"
+
+#include <sched.h>
+#include <sys/mount.h>
+#endif
+
 #include <functional>
 #include <map>
 
@@ -51,9 +58,22 @@ TEST_F(SaveTarget, MapNamingTheMissionsFileIsRefused)
         {"output absolute", earlierMission, fs::absolute("x.m").string(), plain("x.m"), true},
         {"another letter case", earlierMission, "x.m", plain("X.M"), namesIgnoreCase},
         {"another file", earlierMission, "x.m", plain("y.svg"), false},
+        {"a re-run onto the earlier map",
+         [] { writeFile("x.m", "earlier\r\n"), writeFile("y.svg", "<svg/>\n"); }, "x.m",
+         plain("y.svg"), false},
+        {"the same name in another folder",
+         [] {
+             writeFile("x.m", "earlier\r\n"), fs::create_directory("sub");
+             writeFile("sub/x.m", "other\r\n");
+         },
+         "x.m", plain("sub/x.m"), false},
+        {"new, the same name in another folder", [] { fs::create_directory("sub"); }, "x.m",
+         plain("sub/x.m"), false},
 #ifndef _WIN32
         {"symbolic link", [] { fs::create_symlink("x.m", "link.svg"); }, "x.m", plain("link.svg"),
          true},
+        {"new, through a link to its folder", [] { fs::create_directory_symlink(".", "alias"); },
+         "x.m", plain("alias/x.m"), true},
         {"dangling link", [] { fs::create_symlink("made.m", "dangling.m"); }, "dangling.m",
          plain("made.m"), true},
         {"link to a link",
@@ -85,6 +105,38 @@ TEST_F(SaveTarget, MapNamingTheMissionsFileIsRefused)
         EXPECT_EQ(folderContents(), before);
     }
 }
+
+#ifndef _WIN32
+// A bind mount shows a folder under a second path that only the folder's
+// identity tells from another folder, whether the mission is there yet or not.
+TEST_F(SaveTarget, MapThroughABindMountOfTheFolderIsRefused)
+{
+    if (::geteuid() != 0) GTEST_SKIP() << "a bind mount needs root";
+    constexpr int CannotMount = 3;
+    for (const bool earlier : {false, true}) {
+        SCOPED_TRACE(earlier ? "earlier mission" : "new mission");
+        for (const auto& entry : fs::directory_iterator(".")) fs::remove_all(entry.path());
+        fs::create_directory("bound");
+        if (earlier) writeFile("x.m", "earlier\r\n");
+        const int status = inChildProcess([] {
+            if (::unshare(CLONE_NEWNS) != 0 ||
+                ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+                ::mount(".", "bound", nullptr, MS_BIND, nullptr) != 0)
+                return CannotMount;
+            const CommandOutcome result =
+                run({"--seed", "7", "--output", "x.m", "--map", "bound/x.m"});
+            return result.code == cli::ExitCode::BadUsage &&
+                           result.err == "qor-mission: --map 'bound/x.m' and --output 'x.m' name "
+                                         "the same file; see 'qor-mission --help'\n"
+                       ? 0
+                       : 1;
+        });
+        if (status == CannotMount) GTEST_SKIP() << "no mount namespace for a bind mount here";
+        EXPECT_EQ(status, 0) << "the map was not refused";
+        EXPECT_EQ(fs::exists("x.m") ? readFile("x.m") : "", earlier ? "earlier\r\n" : "");
+    }
+}
+#endif
 
 }  // namespace
 }  // namespace qor::test
