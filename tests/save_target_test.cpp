@@ -133,7 +133,9 @@ TEST_F(SaveTarget, MapThroughABindMountOfTheFolderIsRefused)
         });
         if (status == CannotMount) GTEST_SKIP() << "no mount namespace for a bind mount here";
         EXPECT_EQ(status, 0) << "the map was not refused";
-        EXPECT_EQ(fs::exists("x.m") ? readFile("x.m") : "", earlier ? "earlier\r\n" : "");
+        const std::string mission = fs::exists("x.m") ? readFile("x.m") : "";
+        EXPECT_TRUE(mission == (earlier ? "earlier\r\n" : ""))
+            << "x.m holds " << mission.size() << " bytes";
     }
 }
 #endif
