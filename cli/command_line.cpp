@@ -344,8 +344,8 @@ ExitCode writeMission(const CommandRequest& request, TextOutput& out, TextOutput
     // Standard output carries the mission itself, so the words go beside it.
     TextOutput& report = toStandardOutput ? err : out;
     report << "Wrote "
-           << (toStandardOutput ? "standard output" : shownText(savedFileName(request.output))) << ": "
-           << mission.lineCount() << " lines, seed " << seed << '\n';
+           << (toStandardOutput ? "standard output" : shownText(savedFileName(request.output)))
+           << ": " << mission.lineCount() << " lines, seed " << seed << '\n';
     return writeMapAndSummary(request, mission, report, err);
 }
 

@@ -346,13 +346,12 @@ bool keepAccessList(int fd, const fs::path& target)
     const ssize_t needed = ::lgetxattr(target.c_str(), AccessListAttribute, nullptr, 0);
     if (needed < 0) {
         if (errno != ENODATA && errno != ENOTSUP) return false;
-        return ::fremovexattr(fd, AccessListAttribute) == 0 || errno == ENODATA ||
-               errno == ENOTSUP;
+        return ::fremovexattr(fd, AccessListAttribute) == 0 || errno == ENODATA || errno == ENOTSUP;
     }
     std::string list(static_cast<std::size_t>(needed), '\0');
     const ssize_t size = ::lgetxattr(target.c_str(), AccessListAttribute, list.data(), list.size());
-    return size >= 0 &&
-           ::fsetxattr(fd, AccessListAttribute, list.data(), static_cast<std::size_t>(size), 0) == 0;
+    return size >= 0 && ::fsetxattr(fd, AccessListAttribute, list.data(),
+                                    static_cast<std::size_t>(size), 0) == 0;
 }
 
 // The new file must at no moment be open to more people than the earlier one

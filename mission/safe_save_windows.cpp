@@ -246,12 +246,12 @@ std::string renameFailureCause(const std::wstring& target, DWORD renameError)
 // The volume and file index that identify a file or a folder whatever its
 // name; a link itself, or what it leads to when asked to follow it.
 std::optional<std::pair<DWORD, std::uint64_t>> fileIdentity(const std::wstring& path,
-                                                             bool followLink = false)
+                                                            bool followLink = false)
 {
     const DWORD linkFlag = followLink ? 0 : FILE_FLAG_OPEN_REPARSE_POINT;
-    const FileHandle file(::CreateFileW(
-        path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-        OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | linkFlag, nullptr));
+    const FileHandle file(
+        ::CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | linkFlag, nullptr));
     BY_HANDLE_FILE_INFORMATION information;
     if (!file.valid() || !::GetFileInformationByHandle(file.get(), &information))
         return std::nullopt;
@@ -343,7 +343,8 @@ bool sameSaveTarget(const std::string& first, const std::string& second)
     if (sameNameIgnoringCase(a, b)) return true;
     const WrittenPlace placeA = writtenPlace(a);
     const WrittenPlace placeB = writtenPlace(b);
-    if (placeA.folder && placeA.folder == placeB.folder && sameNameIgnoringCase(placeA.name, placeB.name))
+    if (placeA.folder && placeA.folder == placeB.folder &&
+        sameNameIgnoringCase(placeA.name, placeB.name))
         return true;
     const auto identityA = fileIdentity(a);
     return identityA && identityA == fileIdentity(b);

@@ -444,7 +444,8 @@ TEST_F(Command, NameEndingInADotOrSpaceSaysWhichFileWasWritten)
     const std::pair<std::string_view, std::string> names[] = {
         {"vaskel.m.", "vaskel.m"}, {"vaskel.m ", "vaskel.m"}, {"vaskel.m. .", "vaskel.m"}};
     for (const auto& [name, written] : names) {
-        for (const auto& entry : std::filesystem::directory_iterator(".")) std::filesystem::remove(entry);
+        for (const auto& entry : std::filesystem::directory_iterator("."))
+            std::filesystem::remove(entry);
         const Outcome result = run({"--seed", "7", "--output", name, "--map", "map.svg."});
         EXPECT_EQ(result.code, ExitCode::Success) << result.err;
         EXPECT_EQ(result.out, "Wrote " + written + ": 116 lines, seed 7\nWrote map.svg\n");

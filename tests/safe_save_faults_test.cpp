@@ -144,8 +144,8 @@ TEST_F(SafeSave, RewriteInPlaceKilledAtEachCallLeavesNoMix)
         int earlierWhole = 0, newWhole = 0, newStart = 0, mixed = 0;
         for (const SystemCall& call : calls) {
             ASSERT_TRUE(arrange());
-            runAsNobody("-e inject=" + call.name + ":signal=KILL:when=" +
-                        std::to_string(call.occurrence));
+            runAsNobody("-e inject=" + call.name +
+                        ":signal=KILL:when=" + std::to_string(call.occurrence));
             const std::string now = readFile(inside);
             const bool start = newMission.starts_with(now);
             earlierWhole += now == earlier;
@@ -157,9 +157,10 @@ TEST_F(SafeSave, RewriteInPlaceKilledAtEachCallLeavesNoMix)
                 << " bytes, starting " << now.substr(0, 40);
             EXPECT_EQ(std::distance(fs::directory_iterator(place), {}), 1);
         }
-        std::printf("%s: killed at %zu calls, %d left the earlier mission, %d the new one, %d a "
-                    "start of the new one, %d a mix\n",
-                    t.what, calls.size(), earlierWhole, newWhole, newStart, mixed);
+        std::printf(
+            "%s: killed at %zu calls, %d left the earlier mission, %d the new one, %d a "
+            "start of the new one, %d a mix\n",
+            t.what, calls.size(), earlierWhole, newWhole, newStart, mixed);
     }
 }
 

@@ -472,9 +472,9 @@ public:
         if (child_ == 0) {
             ::alarm(60);
             const int events = ::inotify_init1(IN_CLOEXEC);
-            const bool watching = ::setresgid(user, user, user) == 0 &&
-                                  ::setresuid(user, user, user) == 0 &&
-                                  ::inotify_add_watch(events, folder.c_str(), IN_CREATE | IN_MOVED_TO) >= 0;
+            const bool watching =
+                ::setresgid(user, user, user) == 0 && ::setresuid(user, user, user) == 0 &&
+                ::inotify_add_watch(events, folder.c_str(), IN_CREATE | IN_MOVED_TO) >= 0;
             [[maybe_unused]] auto told = ::write(ready[1], watching ? "y" : "n", 1);
             const std::string counts = watchUntilStopped(events, folder);
             [[maybe_unused]] auto written = ::write(report_[1], counts.data(), counts.size());
