@@ -104,8 +104,8 @@ TEST_F(SaveTarget, MapNamingTheMissionsFileIsRefused)
          [] { return "\\\\.\\" + fs::absolute("x.m").string(); }, true},
         {"new, on another drive", nothing, "x.m",
          [] {
-             const std::string folder = currentFolderOnAnotherDrive();
-             return folder.empty() ? folder : folder + "\\x.m";
+             const std::string drive = currentFolderOnAnotherDrive();
+             return drive.empty() ? drive : drive + "\\x.m";
          },
          true},
 #else
