@@ -55,8 +55,8 @@ constexpr mode_t CreationMode = 0666;
 // grants or denies named users and groups more than the mode says.
 constexpr const char* AccessListAttribute = "system.posix_acl_access";
 
-// A folder full of names that look like temporaries, planted or left, costs
-// a save no more than this many of them each time.
+// The candidates for removal that a save looks at, of the names in a folder
+// that look like temporaries.
 constexpr int MaxStaleCandidates = 64;
 
 // The system's words for an error, in English whatever the user's locale.
@@ -211,9 +211,9 @@ int openToLock(int folderFd, const char* name)
 // save killed between naming its file and renaming it leaves one behind. A
 // save holds its temporary locked until it is renamed, so a candidate is
 // removed only while this process holds the lock itself, and only when the
-// name still leads to the file locked. A folder with more candidates has the
-// rest looked at by later saves. Failing to look or to remove never fails the
-// save.
+// name still leads to the file locked. Only the first candidates are looked
+// at, so that a folder full of planted names cannot slow the save; a leftover
+// past them stays. Failing to look or to remove never fails the save.
 void removeStaleTemporaries(const fs::path& folder)
 {
     DIR* directory = ::opendir(folder.c_str());
@@ -399,7 +399,8 @@ FileDescriptor openInPlace(const std::string& fileName, const fs::path& target, 
 
 // Room on disk for the new text, taken before the earlier one is touched, so
 // that a full disk fails the save while the earlier text is whole. The size
-// stays; a file system that cannot reserve leaves it to the write.
+// stays; a file system that cannot reserve, whatever it answers, leaves it to
+// the write.
 void reserveRoom(int fd, std::string_view bytes)
 {
     if (bytes.empty()) return;
@@ -408,7 +409,8 @@ void reserveRoom(int fd, std::string_view bytes)
     do {
         result = detail::saveSystemCalls().fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, length);
     } while (result != 0 && errno == EINTR);
-    if (result != 0 && errno != EOPNOTSUPP && errno != ENOSYS) failWriteWithErrno();
+    if (result != 0 && (errno == ENOSPC || errno == EDQUOT || errno == EFBIG || errno == EIO))
+        failWriteWithErrno();
 }
 
 // Rewrites the file where it stands, for the targets nothing can replace. A

@@ -17,7 +17,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <string>
 #include <utility>
 
@@ -255,6 +257,45 @@ TEST_F(InPlace, FullDiskFailsTheSaveBeforeTheEarlierTextChanges)
         });
         if (status == CannotMount) GTEST_SKIP() << "no mount namespace for a tmpfs here";
         EXPECT_EQ(status, 0) << t.what << ": the save did not fail with the earlier mission whole";
+    }
+}
+
+// What the reservation of room answers decides whether the save goes on: a
+// file system that cannot reserve leaves it to the write, a full one or a
+// quota fails the save with the earlier mission whole.
+TEST_F(InPlace, ReservationDecidesBeforeTheEarlierTextChanges)
+{
+    struct Answer {
+        int error;
+        std::string outcome;
+    };
+    const Answer answers[] = {
+        {EOPNOTSUPP, ""},
+        {ENOSYS, ""},
+        {EINVAL, ""},
+        {ENOSPC, "Stream write error: No space left on device"},
+        {EDQUOT, "Stream write error: Disk quota exceeded"},
+    };
+    static int failWith = 0;
+    for (const InPlaceTarget& t : InPlaceTargets) {
+        for (const Answer& answer : answers) {
+            arrange(t, Longer);
+            failWith = answer.error;
+            const std::string outcome = textAsNobody([&] {
+                detail::saveSystemCalls().fallocate = [](int, int, off_t, off_t) {
+                    return errno = failWith, -1;
+                };
+                try {
+                    replaceFile(inside, Mission);
+                } catch (const SaveError& error) {
+                    return error.what() + std::string(": ") + error.cause();
+                }
+                return std::string();
+            });
+            EXPECT_EQ(outcome, answer.outcome) << t.what << ", " << std::strerror(answer.error);
+            EXPECT_EQ(readFile(inside), answer.outcome.empty() ? Mission : Longer)
+                << t.what << ", " << std::strerror(answer.error);
+        }
     }
 }
 
