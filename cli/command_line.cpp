@@ -315,7 +315,7 @@ ExitCode writeMapAndSummary(const CommandRequest& request, const Mission& missio
 {
     if (!request.mapFile.empty()) {
         if (!saveOrReport(request.mapFile, missionMapSvg(mission), err)) return ExitCode::Failure;
-        report << "Wrote " << shownText(request.mapFile) << '\n';
+        report << "Wrote " << shownText(savedFileName(request.mapFile)) << '\n';
     }
     if (request.summary)
         report << missionSummary(
@@ -345,8 +345,9 @@ ExitCode writeMission(const CommandRequest& request, TextOutput& out, TextOutput
     }
     // Standard output carries the mission itself, so the words go beside it.
     TextOutput& report = toStandardOutput ? err : out;
-    report << "Wrote " << (toStandardOutput ? "standard output" : shownText(request.output)) << ": "
-           << mission.lineCount() << " lines, seed " << seed << '\n';
+    report << "Wrote "
+           << (toStandardOutput ? "standard output" : shownText(savedFileName(request.output)))
+           << ": " << mission.lineCount() << " lines, seed " << seed << '\n';
     return writeMapAndSummary(request, mission, report, err);
 }
 

@@ -32,12 +32,16 @@ using SaveWaitNotice = std::function<void()>;
 // the process is killed. A temporary file left by a killed save, named
 // ".qor-<16 hex digits>.tmp", is removed by the next save into that folder;
 // the temporary of a save that still runs is never removed, as it is locked.
+// The new file of a target that exists is open to its user alone until it
+// has the earlier file's owner, access list and mode.
 //
 // Three targets are rewritten where they stand, as nothing can replace them:
 // a writable file in a folder that refuses new files, another user's writable
 // file in a sticky shared folder such as /tmp, and anything that is no regular
-// file (a pipe, a device). Saves to such a file take turns on a lock, and a
-// short write leaves the part written, never the tail of the earlier text.
+// file (a pipe, a device). Saves to such a file take turns on a lock. The room
+// for the new text is taken before the file changes, so a full disk keeps the
+// earlier text whole; a save that fails or is killed later leaves the start
+// of the new text, or none, never the tail of the earlier one.
 // Another user's file with more than one name in a sticky folder is refused,
 // as the other name may be anybody's.
 //
@@ -59,8 +63,15 @@ void replaceFile(const std::string& fileName, std::string_view bytes,
 // /dev/fd/3 leads to, which a save to the name writes into; -1 for any other.
 int openDescriptorNamed(const std::string& fileName);
 
-// Whether saving to the two names would write the same file: the same path
-// once links are followed as the save follows them, or two names of one file.
+// Whether saving to the two names would write the same file: the same last
+// name, once links are followed as the save follows them, in the same folder
+// by whatever path (a bind mount, "..", another drive letter), whether the
+// file is there yet or not; or two names of one file.
 bool sameSaveTarget(const std::string& first, const std::string& second);
+
+// The name of the file that a save to fileName writes, as the system makes
+// it of the name: on Windows without the dots and spaces that end it (a save
+// to "vaskel.m." writes vaskel.m); elsewhere fileName itself.
+std::string savedFileName(const std::string& fileName);
 
 }  // namespace qor

@@ -9,6 +9,7 @@
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <sys/vfs.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -31,7 +32,7 @@ namespace detail {
 
 SaveSystemCalls& saveSystemCalls()
 {
-    static SaveSystemCalls calls{::linkat, ::fchmod};
+    static SaveSystemCalls calls{::linkat, ::fchmod, ::fallocate};
     return calls;
 }
 
@@ -47,6 +48,20 @@ namespace {
 
 constexpr int MaxLinkHops = 40;
 constexpr std::chrono::milliseconds LockPause{10};
+
+// A file no one else may open, for the new text of a file that exists; a new
+// file is made with 0666 and so gets the mode (the umask, the folder's
+// default access list) that any new file gets.
+constexpr mode_t PrivateMode = 0600;
+constexpr mode_t CreationMode = 0666;
+
+// The extended attribute that holds a file's access control list, which
+// grants or denies named users and groups more than the mode says.
+constexpr const char* AccessListAttribute = "system.posix_acl_access";
+
+// The candidates for removal that a save looks at, of the names in a folder
+// that look like temporaries.
+constexpr int MaxStaleCandidates = 64;
 
 // The system's words for an error, in English whatever the user's locale.
 std::string systemCause(int error)
@@ -297,32 +312,57 @@ fs::path pathThroughFolder(const ResolvedName& resolved)
     return resolved.path;
 }
 
-// Where saving to name writes: its folder's real path and its file name.
-fs::path writtenPath(const std::string& name)
+// Where saving to a name writes: the folder, by its identity, whatever path
+// leads there (a bind mount, "..", a link to a folder), and the last name in
+// it; or, for a folder that is not there, the path spelled out in full.
+struct WrittenPlace {
+    std::optional<std::pair<dev_t, ino_t>> folder;
+    fs::path path;
+    bool operator==(const WrittenPlace&) const = default;
+};
+
+WrittenPlace writtenPlace(const std::string& name)
 {
     const ResolvedName resolved = resolveLinks(name);
-    const fs::path path = resolved.failure.empty() ? resolved.path : fs::path(name);
+    const bool walked = resolved.failure.empty();
+    const fs::path path = walked ? resolved.path : fs::path(name);
+    struct stat folder;
+    if (walked && resolved.folder.valid() && ::fstat(resolved.folder.get(), &folder) == 0)
+        return {std::pair{folder.st_dev, folder.st_ino}, path.filename()};
+    if (::stat(directoryOf(path).c_str(), &folder) == 0)
+        return {std::pair{folder.st_dev, folder.st_ino}, path.filename()};
     std::error_code error;
-    fs::path folder = fs::weakly_canonical(fs::absolute(directoryOf(path), error), error);
-    if (error) folder = directoryOf(path);
-    return folder / path.filename();
+    const fs::path absolute = fs::absolute(path, error);
+    return {std::nullopt, (error ? path : absolute).lexically_normal()};
+}
+
+// A temporary that was the earlier file's copy has its mode, which may allow
+// writing alone (0200): it is opened to be written then, which truncates
+// nothing, as a lock needs a file opened for reading or writing.
+int openToLock(int folderFd, const char* name)
+{
+    constexpr int Flags = O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+    const int fd = ::openat(folderFd, name, O_RDONLY | Flags);
+    return fd >= 0 || errno != EACCES ? fd : ::openat(folderFd, name, O_WRONLY | Flags);
 }
 
 // Removes the user's own temporary files that no save holds any more, as a
 // save killed between naming its file and renaming it leaves one behind. A
 // save holds its temporary locked until it is renamed, so a candidate is
 // removed only while this process holds the lock itself, and only when the
-// name still leads to the file locked. Failing to look or to remove never
-// fails the save.
+// name still leads to the file locked. Only the first candidates are looked
+// at, so that a folder full of planted names cannot slow the save; a leftover
+// past them stays. Failing to look or to remove never fails the save.
 void removeStaleTemporaries(const fs::path& folder)
 {
     DIR* directory = ::opendir(folder.c_str());
     if (!directory) return;
     const int folderFd = ::dirfd(directory);
+    int candidates = 0;
     while (const dirent* entry = ::readdir(directory)) {
         if (!detail::isTemporaryName(entry->d_name)) continue;
-        const FileDescriptor file(
-            ::openat(folderFd, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+        if (++candidates > MaxStaleCandidates) break;
+        const FileDescriptor file(openToLock(folderFd, entry->d_name));
         struct stat opened, named;
         if (!file.valid() || ::fstat(file.get(), &opened) != 0 || !S_ISREG(opened.st_mode) ||
             opened.st_uid != ::geteuid() || ::flock(file.get(), LOCK_EX | LOCK_NB) != 0)
@@ -354,13 +394,12 @@ bool lockNewFile(int fd)
     return tryLock(fd) == Attempt::Done && ::fstat(fd, &status) == 0 && status.st_nlink > 0;
 }
 
-// Created exclusively with mode 0666, so the umask gives it the mode of any
-// newly created file.
-bool createNamedTemporary(const fs::path& target, TemporaryFile& temp)
+// Created exclusively with the given mode, which the umask narrows.
+bool createNamedTemporary(const fs::path& target, mode_t mode, TemporaryFile& temp)
 {
     for (int attempt = 0; attempt < detail::MaxTemporaryNameTries; ++attempt) {
         fs::path candidate = temporaryPathBeside(target);
-        FileDescriptor fd(::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+        FileDescriptor fd(::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode));
         if (!fd.valid()) {
             if (errno != EEXIST) return false;
             continue;
@@ -376,12 +415,12 @@ bool createNamedTemporary(const fs::path& target, TemporaryFile& temp)
 }
 
 // An unnamed file in the target's folder, which a crash or a kill leaves no
-// trace of; mode 0666 under the umask, as for a named one.
-bool createTemporary(const fs::path& target, TemporaryFile& temp)
+// trace of; with the mode of a named one.
+bool createTemporary(const fs::path& target, mode_t mode, TemporaryFile& temp)
 {
 #ifdef O_TMPFILE
     if (detail::unnamedTemporariesAllowed) {
-        const int fd = ::open(directoryOf(target).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+        const int fd = ::open(directoryOf(target).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
         if (fd >= 0) {
             temp.fd.reset(fd);
             tryLock(fd);
@@ -390,7 +429,7 @@ bool createTemporary(const fs::path& target, TemporaryFile& temp)
         if (errno != EOPNOTSUPP && errno != EISDIR) return false;
     }
 #endif
-    return createNamedTemporary(target, temp);
+    return createNamedTemporary(target, mode, temp);
 }
 
 // Links the whole unnamed file under a fresh temporary name beside the
@@ -465,13 +504,33 @@ void failUnlessWhole(const WriteResult& result)
     if (result.error != 0) failWrite(systemCause(result.error));
 }
 
-// The new file must not be readable by more people than the earlier one was.
-bool keepModeAndOwner(int fd, const struct stat& earlier)
+// The earlier file's access list on the new one, or none where the earlier
+// had none (the new file may have one from its folder's default).
+bool keepAccessList(int fd, const fs::path& target)
+{
+    const ssize_t needed = ::lgetxattr(target.c_str(), AccessListAttribute, nullptr, 0);
+    if (needed < 0) {
+        if (errno != ENODATA && errno != ENOTSUP) return false;
+        return ::fremovexattr(fd, AccessListAttribute) == 0 || errno == ENODATA || errno == ENOTSUP;
+    }
+    std::string list(static_cast<std::size_t>(needed), '\0');
+    const ssize_t size = ::lgetxattr(target.c_str(), AccessListAttribute, list.data(), list.size());
+    return size >= 0 && ::fsetxattr(fd, AccessListAttribute, list.data(),
+                                    static_cast<std::size_t>(size), 0) == 0;
+}
+
+// The new file must at no moment be open to more people than the earlier one
+// is. Made private, it gets the earlier file's owner where the user may give
+// it, then its access list, then its mode, before it has a name that others
+// may see: a change of owner clears the set-id bits, and an access list sets
+// the permission bits of its own.
+bool keepAccess(int fd, const fs::path& target, const struct stat& earlier)
 {
     if (earlier.st_uid != ::geteuid() || earlier.st_gid != ::getegid()) {
         [[maybe_unused]] int ignored = ::fchown(fd, earlier.st_uid, earlier.st_gid);
     }
-    return detail::saveSystemCalls().fchmod(fd, earlier.st_mode & 07777) == 0;
+    return keepAccessList(fd, target) &&
+           detail::saveSystemCalls().fchmod(fd, earlier.st_mode & 07777) == 0;
 }
 
 void syncDirectory(const fs::path& directory)
@@ -503,32 +562,52 @@ FileDescriptor openInPlace(const std::string& fileName, const fs::path& target, 
     return fd;
 }
 
+// Room on disk for the new text, taken before the earlier one is touched, so
+// that a full disk fails the save while the earlier text is whole. The size
+// stays; a file system that cannot reserve, whatever it answers, leaves it to
+// the write.
+void reserveRoom(int fd, std::string_view bytes)
+{
+    if (bytes.empty()) return;
+    const auto length = static_cast<off_t>(bytes.size());
+    int result;
+    do {
+        result = detail::saveSystemCalls().fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, length);
+    } while (result != 0 && errno == EINTR);
+    if (result != 0 && (errno == ENOSPC || errno == EDQUOT || errno == EFBIG || errno == EIO))
+        failWriteWithErrno();
+}
+
 // Rewrites the file where it stands, for the targets nothing can replace. A
-// regular file is written from its start while locked against other saves,
-// and then cut where the writing stopped, so that it never keeps the tail of
-// an earlier, longer text; a write that wrote nothing leaves it as it was.
+// regular file is locked against other saves, given the room for the new
+// text, emptied, written and flushed: cut short at any moment, it holds the
+// earlier text whole, or the new one or a start of it (none at all
+// included), never the new text ahead of the earlier one's tail. A lock that
+// stays may be any program's that reads the file, not only a save's.
 void rewriteInPlace(const std::string& fileName, const fs::path& target, std::string_view bytes,
                     const SaveWaitNotice& waiting)
 {
     struct stat status;
     FileDescriptor fd = openInPlace(fileName, target, status);
     const bool regular = S_ISREG(status.st_mode);
-    if (regular && detail::retryWhileBusy([&] { return tryLock(fd.get()); }, LockPause,
-                                          detail::BusyPatience, waiting) != Attempt::Done)
-        failCreate(fileName, std::string(detail::InUseBySaveCause));
-    const WriteResult result = writeAll(fd.get(), bytes);
-    if (regular && result.written > 0 &&
-        ::ftruncate(fd.get(), static_cast<off_t>(result.written)) != 0)
-        failWriteWithErrno();
-    failUnlessWhole(result);
+    if (regular) {
+        if (detail::retryWhileBusy([&] { return tryLock(fd.get()); }, LockPause,
+                                   detail::BusyPatience, waiting) != Attempt::Done)
+            failCreate(fileName, std::string(detail::InUseCause));
+        reserveRoom(fd.get(), bytes);
+        if (::ftruncate(fd.get(), 0) != 0) failWriteWithErrno();
+    }
+    failUnlessWhole(writeAll(fd.get(), bytes));
+    if (regular && ::fsync(fd.get()) != 0) failWriteWithErrno();
     if (!fd.close()) failWriteWithErrno();
 }
 
-// The whole text in the new file and on disk, with the earlier file's mode.
-void fillTemporary(const std::string& fileName, const TemporaryFile& temp,
+// The whole text in the new file and on disk, with the earlier file's owner,
+// access list and mode, all before the file has a name others may open.
+void fillTemporary(const std::string& fileName, const fs::path& target, const TemporaryFile& temp,
                    const struct stat* earlier, std::string_view bytes)
 {
-    if (earlier && !keepModeAndOwner(temp.fd.get(), *earlier)) failCreateWithErrno(fileName);
+    if (earlier && !keepAccess(temp.fd.get(), target, *earlier)) failCreateWithErrno(fileName);
     failUnlessWhole(writeAll(temp.fd.get(), bytes));
     if (::fsync(temp.fd.get()) != 0) failWriteWithErrno();
 }
@@ -539,18 +618,19 @@ void replaceViaTemporary(const std::string& fileName, const fs::path& target,
 {
     removeStaleTemporaries(directoryOf(target));
     TemporaryFile temp;
-    if (!createTemporary(target, temp)) {
+    const mode_t mode = earlier ? PrivateMode : CreationMode;
+    if (!createTemporary(target, mode, temp)) {
         const bool folderRefused = errno == EACCES || errno == EPERM;
         if (earlier && folderRefused) return rewriteInPlace(fileName, target, bytes, waiting);
         failCreateWithErrno(fileName);
     }
-    fillTemporary(fileName, temp, earlier, bytes);
+    fillTemporary(fileName, target, temp, earlier, bytes);
     if (!nameTemporary(target, temp)) {
         // An unnamed file that cannot be named here is written again as a
         // named one, which needs neither /proc nor a right to link.
-        if (!isNamingRefused(errno) || !createNamedTemporary(target, temp))
+        if (!isNamingRefused(errno) || !createNamedTemporary(target, mode, temp))
             failCreateWithErrno(fileName);
-        fillTemporary(fileName, temp, earlier, bytes);
+        fillTemporary(fileName, target, temp, earlier, bytes);
     }
     // Renamed while still open and locked, so no clean-up can take it first.
     if (::rename(temp.path.c_str(), target.c_str()) != 0) failCreateWithErrno(fileName);
@@ -602,9 +682,11 @@ int openDescriptorNamed(const std::string& fileName)
     return fileName.empty() ? -1 : resolveLinks(fileName).descriptor;
 }
 
+std::string savedFileName(const std::string& fileName) { return fileName; }
+
 bool sameSaveTarget(const std::string& first, const std::string& second)
 {
-    if (writtenPath(first) == writtenPath(second)) return true;
+    if (writtenPlace(first) == writtenPlace(second)) return true;
     struct stat a, b;
     return ::stat(first.c_str(), &a) == 0 && ::stat(second.c_str(), &b) == 0 &&
            a.st_dev == b.st_dev && a.st_ino == b.st_ino;

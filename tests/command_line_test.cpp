@@ -422,6 +422,12 @@ TEST_F(Command, FailedSavesSayWhy)
          "qor-mission: Cannot create file " + tooLong.substr(0, MaxShownBytes - 19) +
              "...: File name too long\n"},
         {{"--output", "/dev/full"}, "qor-mission: Stream write error: No space left on device\n"},
+#else
+        {{"--output", "NUL"}, "qor-mission: Cannot create file NUL: NUL is a device, not a file\n"},
+        {{"--output", "nul.txt"},
+         "qor-mission: Cannot create file nul.txt: nul is a device, not a file\n"},
+        {{"--output", "sub\\COM1 .m"},
+         "qor-mission: Cannot create file sub\\COM1 .m: COM1 is a device, not a file\n"},
 #endif
     };
     for (const auto& [arguments, said] : cases) {
@@ -430,6 +436,24 @@ TEST_F(Command, FailedSavesSayWhy)
         EXPECT_EQ(result.err, said);
     }
 }
+
+#ifdef _WIN32
+// Windows drops the dots and spaces that end a file name, and the command
+// names the file that Windows wrote.
+TEST_F(Command, NameEndingInADotOrSpaceSaysWhichFileWasWritten)
+{
+    const std::pair<std::string_view, std::string> names[] = {
+        {"vaskel.m.", "vaskel.m"}, {"vaskel.m ", "vaskel.m"}, {"vaskel.m. .", "vaskel.m"}};
+    for (const auto& [name, written] : names) {
+        for (const auto& entry : std::filesystem::directory_iterator("."))
+            std::filesystem::remove(entry);
+        const Outcome result = run({"--seed", "7", "--output", name, "--map", "map.svg."});
+        EXPECT_EQ(result.code, ExitCode::Success) << result.err;
+        EXPECT_EQ(result.out, "Wrote " + written + ": 116 lines, seed 7\nWrote map.svg\n");
+        EXPECT_EQ(folder.entries(), (std::set<std::string>{written, "map.svg"})) << name;
+    }
+}
+#endif
 
 #ifndef _WIN32
 // /dev/stdout, /dev/stderr and /dev/fd/N are open descriptors, which get the

@@ -12,17 +12,21 @@
 #include <sched.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/inotify.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
 #include <clocale>
+#include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -251,6 +255,28 @@ TEST_F(SafeSave, RemovesOnlyTheOwnTemporariesThatNoSaveHolds)
                                    heldFolder, link};
     if (root) expected.insert(strangers);
     expectOnly(expected);
+}
+
+// A temporary left by a save of a file that allows writing alone cannot be
+// read, even by its owner, and is removed all the same.
+TEST_F(UnprivilegedSafeSave, RemovesAStaleTemporaryThatAllowsOnlyWriting)
+{
+    const std::string writable = folder / "writable";
+    const std::string left = writable + "/" + detail::temporaryName(6);
+    fs::create_directory(writable);
+    writeFile(left, Earlier);
+    ::chmod(left.c_str(), 0200);
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chown(writable.c_str(), Nobody, Nobody), 0);
+        ASSERT_EQ(::chown(left.c_str(), Nobody, Nobody), 0);
+    }
+    const int status = inChildProcess([&] {
+        if (!dropRoot()) return 2;
+        return saveError(writable + "/vaskel.m", Mission).empty() ? 0 : 1;
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(std::distance(fs::directory_iterator(writable), {}), 1);
+    EXPECT_TRUE(fs::exists(writable + "/vaskel.m"));
 }
 
 TEST_F(SafeSave, NamedTemporaryWhereNoUnnamedFileCanBeMade)
@@ -550,6 +576,192 @@ TEST_F(SharedFolder, OwnFileIsReplacedWhole)
     EXPECT_EQ(saveErrorAsNobody(inside, Mission), "");
     EXPECT_EQ(readFile(inside), Mission);
     EXPECT_EQ(ownerOf(inside), Nobody);
+}
+
+// A file's access control list as the kernel stores it: the owner, one
+// named user, the group, the mask and the others, each with its permission
+// bits (4 read, 2 write); `deny` is the named user that gets none.
+std::string accessList(mode_t mode, uid_t deny)
+{
+    std::string list;
+    const auto append = [&](std::uint16_t tag, mode_t bits, std::uint32_t id) {
+        const auto perm = static_cast<std::uint16_t>(bits & 7);
+        list.append(reinterpret_cast<const char*>(&tag), 2);
+        list.append(reinterpret_cast<const char*>(&perm), 2);
+        list.append(reinterpret_cast<const char*>(&id), 4);
+    };
+    const std::uint32_t version = 2;
+    list.append(reinterpret_cast<const char*>(&version), 4);
+    constexpr std::uint32_t NoId = 0xffffffff;
+    append(0x01, mode >> 6, NoId);  // the owner
+    append(0x02, 0, deny);          // the named user
+    append(0x04, mode >> 3, NoId);  // the group
+    append(0x10, mode >> 3, NoId);  // the mask
+    append(0x20, mode, NoId);       // the others
+    return list;
+}
+
+std::optional<std::string> attribute(const std::string& path, const char* name)
+{
+    std::string value(4096, '\0');
+    const ssize_t size = ::lgetxattr(path.c_str(), name, value.data(), value.size());
+    if (size < 0) return std::nullopt;
+    value.resize(static_cast<std::size_t>(size));
+    return value;
+}
+
+// Another user who watches a folder and opens each file the moment its name
+// appears there; the watch ends when a file named "stop" appears.
+class Watcher {
+public:
+    Watcher(const std::string& folder, uid_t user)
+    {
+        int ready[2];
+        if (::pipe(ready) != 0 || ::pipe(report_) != 0) return;
+        child_ = ::fork();
+        if (child_ == 0) {
+            ::alarm(60);
+            const int events = ::inotify_init1(IN_CLOEXEC);
+            const bool watching =
+                ::setresgid(user, user, user) == 0 && ::setresuid(user, user, user) == 0 &&
+                ::inotify_add_watch(events, folder.c_str(), IN_CREATE | IN_MOVED_TO) >= 0;
+            [[maybe_unused]] auto told = ::write(ready[1], watching ? "y" : "n", 1);
+            const std::string counts = watchUntilStopped(events, folder);
+            [[maybe_unused]] auto written = ::write(report_[1], counts.data(), counts.size());
+            ::_exit(0);
+        }
+        ::close(report_[1]);
+        char answer = 'n';
+        [[maybe_unused]] auto got = ::read(ready[0], &answer, 1);
+        ::close(ready[0]);
+        ::close(ready[1]);
+        watching_ = answer == 'y';
+    }
+
+    bool watching() const { return watching_; }
+
+    // The names seen and the files opened, once the watch has ended.
+    std::pair<int, int> seenAndOpened()
+    {
+        char buffer[64] = {};
+        [[maybe_unused]] auto got = ::read(report_[0], buffer, sizeof buffer - 1);
+        ::close(report_[0]);
+        ::waitpid(child_, nullptr, 0);
+        int seen = -1, opened = -1;
+        std::sscanf(buffer, "%d %d", &seen, &opened);
+        return {seen, opened};
+    }
+
+private:
+    static std::string watchUntilStopped(int events, const std::string& folder)
+    {
+        int seen = 0, opened = 0;
+        alignas(inotify_event) char buffer[4096];
+        for (ssize_t n; (n = ::read(events, buffer, sizeof buffer)) > 0;) {
+            for (char* at = buffer; at < buffer + n;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(at);
+                at += sizeof(inotify_event) + event->len;
+                const std::string name = event->name;
+                if (name == "stop") return std::to_string(seen) + " " + std::to_string(opened);
+                ++seen;
+                const int fd = ::open((folder + "/" + name).c_str(), O_RDONLY | O_NONBLOCK);
+                if (fd >= 0) ++opened, ::close(fd);
+            }
+        }
+        return "-1 -1";
+    }
+
+    int report_[2] = {-1, -1};
+    pid_t child_ = -1;
+    bool watching_ = false;
+};
+
+// The new mission is at no moment open to anyone the earlier one was closed
+// to: not by its mode, nor by a named user's entry that denies, nor by an
+// entry of the folder's default list that the earlier file did not have.
+// The user Nobody saves again and again while the user Stranger watches; the
+// change of mode waits a little, so that a new file readable before it would
+// be opened.
+TEST_F(SafeSave, NoOneOpensTheNewFileWhomTheEarlierOneWasClosedTo)
+{
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to act as other users";
+    struct EarlierFile {
+        const char* what;
+        mode_t mode;
+        std::string accessList;
+        std::string folderDefault;
+    };
+    const EarlierFile earlierFiles[] = {
+        {"a file of mode 0600", 0600, "", ""},
+        {"a file that denies the watcher", 0644, accessList(0644, Stranger), ""},
+        {"a file of mode 0600 where new files let the watcher read", 0600, "",
+         accessList(0644, ThirdUser)},
+    };
+    constexpr int Saves = 100;
+    const std::string place = folder / "place";
+    const std::string inside = place + "/vaskel.m";
+    ::chmod(folder.path().c_str(), 0755);
+    for (const EarlierFile& earlier : earlierFiles) {
+        // A named temporary, an unnamed one, and an unnamed one that cannot
+        // be linked and so is written again under a name.
+        struct Way {
+            const char* what;
+            bool unnamed;
+            bool linkRefused;
+        };
+        for (const Way& way : {Way{", named", false, false}, Way{", unnamed", true, false},
+                               Way{", unnamed, link refused", true, true}}) {
+            SCOPED_TRACE(std::string(earlier.what) + way.what);
+            fs::remove_all(place);
+            fs::create_directory(place);
+            ASSERT_EQ(::chown(place.c_str(), Nobody, Nobody), 0);
+            writeFile(inside, Earlier);
+            ASSERT_EQ(::chown(inside.c_str(), Nobody, Nobody), 0);
+            ::chmod(inside.c_str(), earlier.mode);
+            const char* access = "system.posix_acl_access";
+            if (!earlier.accessList.empty()) {
+                ASSERT_EQ(::setxattr(inside.c_str(), access, earlier.accessList.data(),
+                                     earlier.accessList.size(), 0),
+                          0)
+                    << "no access lists here";
+            }
+            if (!earlier.folderDefault.empty()) {
+                ASSERT_EQ(::setxattr(place.c_str(), "system.posix_acl_default",
+                                     earlier.folderDefault.data(), earlier.folderDefault.size(), 0),
+                          0);
+            }
+            const std::optional<std::string> listBefore = attribute(inside, access);
+            Watcher watcher(place, Stranger);
+            ASSERT_TRUE(watcher.watching());
+            const int failed = inChildProcess([&] {
+                if (!dropRoot()) return 255;
+                detail::allowUnnamedTemporaries(way.unnamed);
+                detail::saveSystemCalls().fchmod = [](int fd, mode_t mode) {
+                    ::usleep(1000);
+                    return ::fchmod(fd, mode);
+                };
+                if (way.linkRefused) {
+                    detail::saveSystemCalls().linkat = [](int, const char*, int, const char*, int) {
+                        errno = EPERM;
+                        return -1;
+                    };
+                }
+                int failures = 0;
+                for (int save = 0; save < Saves; ++save)
+                    failures += !saveError(inside, save % 2 ? Mission : Earlier).empty();
+                return failures;
+            });
+            writeFile(place + "/stop", "");
+            const auto [seen, opened] = watcher.seenAndOpened();
+            EXPECT_EQ(failed, 0);
+            EXPECT_GE(seen, Saves) << "the watcher saw too few new names";
+            EXPECT_EQ(opened, 0) << "of " << seen << " new names";
+            EXPECT_EQ(modeOf(inside), earlier.mode);
+            EXPECT_EQ(attribute(inside, access), listBefore);
+            std::printf("%s%s: %d new names seen, %d opened\n", earlier.what, way.what, seen,
+                        opened);
+        }
+    }
 }
 
 // Users run the save without privileges, where the unnamed file gets its name
