@@ -326,7 +326,7 @@ ExitCode writeMapAndSummary(const CommandRequest& request, const Mission& missio
     if (!request.mapFile.empty()) {
         if (!saveOrReport(request.mapFile, missionMapSvg(mission), err, request.terminal))
             return ExitCode::Failure;
-        report << "Wrote " << shownText(request.mapFile, request.terminal) << '\n';
+        report << "Wrote " << shownText(savedFileName(request.mapFile), request.terminal) << '\n';
     }
     if (request.summary) {
         report << missionSummary(mission, reproducingCommand(request.settings, mission.seed(),
@@ -338,7 +338,9 @@ ExitCode writeMapAndSummary(const CommandRequest& request, const Mission& missio
 ExitCode writeMission(const CommandRequest& request, TextOutput& out, TextOutput& err)
 {
     const std::uint32_t seed = request.seed ? *request.seed : clockSeed();
-    const bool toStandardOutput = request.output == StandardOutputName;
+    // /dev/stdout or /dev/fd/1 is standard output as much as "-" is.
+    const bool toStandardOutput = request.output == StandardOutputName ||
+                                  openDescriptorNamed(request.output) == StandardOutputDescriptor;
     warnAboutUnknownTexts(request, err);
 
     const Mission mission = composeMission(request.settings, seed);
@@ -356,7 +358,8 @@ ExitCode writeMission(const CommandRequest& request, TextOutput& out, TextOutput
     // Standard output carries the mission itself, so the words go beside it.
     TextOutput& report = toStandardOutput ? err : out;
     report << "Wrote "
-           << (toStandardOutput ? "standard output" : shownText(request.output, request.terminal))
+           << (toStandardOutput ? "standard output"
+                                : shownText(savedFileName(request.output), request.terminal))
            << ": " << mission.lineCount() << " lines, seed " << seed << '\n';
     return writeMapAndSummary(request, mission, report, err);
 }

@@ -16,6 +16,7 @@ namespace qor::cli {
 
 inline constexpr std::string_view ProgramName = CommandProgramName;
 inline constexpr std::string_view StandardOutputName = "-";
+inline constexpr int StandardOutputDescriptor = 1;
 
 enum class ExitCode { Success = 0, Failure = 1, BadUsage = 2 };
 

@@ -1,5 +1,7 @@
 #include "mission/safe_save_detail.h"
 
+#include <algorithm>
+#include <array>
 #include <cctype>
 #include <thread>
 
@@ -37,7 +39,44 @@ bool isEarlierTemporaryName(std::string_view fileName)
            skipNumberAndDot(rest, 10) && rest == TemporaryEnd.substr(1);
 }
 
+bool equalIgnoringAsciiCase(std::string_view a, std::string_view b)
+{
+    return std::ranges::equal(a, b, [](char x, char y) {
+        return std::toupper(static_cast<unsigned char>(x)) ==
+               std::toupper(static_cast<unsigned char>(y));
+    });
+}
+
 }  // namespace
+
+std::string_view lastPartOf(std::string_view path)
+{
+    const std::size_t separator = path.find_last_of("/\\");
+    return separator == path.npos ? path : path.substr(separator + 1);
+}
+
+std::string_view withoutTrailingDotsAndSpaces(std::string_view fileName)
+{
+    const std::size_t lastKept = fileName.find_last_not_of(". ");
+    if (lastKept == fileName.npos || lastKept < fileName.size() - lastPartOf(fileName).size())
+        return fileName;
+    return fileName.substr(0, lastKept + 1);
+}
+
+std::string_view deviceNamed(std::string_view lastPart)
+{
+    static constexpr std::array<std::string_view, 30> Devices{
+        "CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$", "COM1", "COM2", "COM3", "COM4", "COM5",
+        "COM6", "COM7", "COM8", "COM9", "LPT1", "LPT2", "LPT3", "LPT4", "LPT5", "LPT6", "LPT7",
+        "LPT8", "LPT9",
+        // Superscript digits, in UTF-8.
+        "COM\xC2\xB9", "COM\xC2\xB2", "COM\xC2\xB3", "LPT\xC2\xB9", "LPT\xC2\xB2", "LPT\xC2\xB3"};
+    std::string_view base = lastPart.substr(0, lastPart.find('.'));
+    base = base.substr(0, base.find_last_not_of(' ') + 1);
+    for (const std::string_view device : Devices)
+        if (equalIgnoringAsciiCase(base, device)) return base;
+    return {};
+}
 
 void failCreate(const std::string& fileName, std::string cause)
 {

@@ -22,7 +22,10 @@ inline constexpr std::string_view LinkNotFollowedCause =
     "a symbolic link in a shared folder that is neither yours nor the folder owner's";
 inline constexpr std::string_view HardLinkRefusedCause =
     "another user's file with more than one name in a shared folder";
-inline constexpr std::string_view InUseBySaveCause = "in use by another save";
+inline constexpr std::string_view OthersOpenFileCause =
+    "a link of /proc to a file that this program does not hold open";
+// Any program that may read a file may hold its lock, or a Windows file open.
+inline constexpr std::string_view InUseCause = "in use by another program";
 
 // The name of a new file beside the target, ".qor-<16 hex digits>.tmp", the
 // same length whatever the target's name is, from 64 random bits.
@@ -31,6 +34,18 @@ std::string temporaryName(std::uint64_t randomBits);
 // Whether a file name is one that temporaryName gives, or one that earlier
 // releases gave (".<name>~qor.<process>.<ticks>.<attempt>.tmp").
 bool isTemporaryName(std::string_view fileName);
+
+// The last part of a path, after its last slash or backslash.
+std::string_view lastPartOf(std::string_view path);
+
+// A file name as Windows makes it, without the dots and spaces that end it,
+// unless nothing but dots and spaces would be left.
+std::string_view withoutTrailingDotsAndSpaces(std::string_view fileName);
+
+// The device that Windows opens for a file name of this last part, whatever
+// its folder, extension and letter case ("nul.txt" opens NUL), as typed
+// ("nul"); empty for a name of a file.
+std::string_view deviceNamed(std::string_view lastPart);
 
 enum class Attempt { Done, Busy, Failed };
 

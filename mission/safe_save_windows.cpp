@@ -83,7 +83,7 @@ std::string systemCause(DWORD error)
             return "Permission denied";
         case ERROR_SHARING_VIOLATION:
         case ERROR_LOCK_VIOLATION:
-            return "in use by another program";
+            return std::string(detail::InUseCause);
         case ERROR_DISK_FULL:
         case ERROR_HANDLE_DISK_FULL:
             return "No space left on device";
@@ -243,12 +243,15 @@ std::string renameFailureCause(const std::wstring& target, DWORD renameError)
     return systemCause(renameError == ERROR_SHARING_VIOLATION ? ERROR_ACCESS_DENIED : renameError);
 }
 
-// The volume and file index that identify a file whatever its name.
-std::optional<std::pair<DWORD, std::uint64_t>> fileIdentity(const std::wstring& path)
+// The volume and file index that identify a file or a folder whatever its
+// name; a link itself, or what it leads to when asked to follow it.
+std::optional<std::pair<DWORD, std::uint64_t>> fileIdentity(const std::wstring& path,
+                                                            bool followLink = false)
 {
-    const FileHandle file(::CreateFileW(
-        path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-        OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    const DWORD linkFlag = followLink ? 0 : FILE_FLAG_OPEN_REPARSE_POINT;
+    const FileHandle file(
+        ::CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | linkFlag, nullptr));
     BY_HANDLE_FILE_INFORMATION information;
     if (!file.valid() || !::GetFileInformationByHandle(file.get(), &information))
         return std::nullopt;
@@ -256,10 +259,37 @@ std::optional<std::pair<DWORD, std::uint64_t>> fileIdentity(const std::wstring& 
                      (std::uint64_t(information.nFileIndexHigh) << 32) | information.nFileIndexLow};
 }
 
-// Only a missing file or a writable one may be replaced: a folder and a file
-// marked read-only are refused, as Windows itself refuses to overwrite them.
+// Where a save to a full path writes: its folder, by identity, whatever path
+// leads there (\\?\, \\.\, another drive letter), and its last name; or,
+// for a folder that cannot be opened, nothing.
+struct WrittenPlace {
+    std::optional<std::pair<DWORD, std::uint64_t>> folder;
+    std::wstring name;
+};
+
+WrittenPlace writtenPlace(const std::wstring& path)
+{
+    std::wstring folder = folderOf(path);
+    const std::wstring name = path.substr(folder.size());
+    // A folder opens without its last separator, except the root of a drive.
+    if (folder.size() > 1 && isSeparator(folder.back()) && folder[folder.size() - 2] != L':')
+        folder.pop_back();
+    return {fileIdentity(folder.empty() ? L"." : folder, true), name};
+}
+
+bool sameNameIgnoringCase(const std::wstring& a, const std::wstring& b)
+{
+    return ::CompareStringOrdinal(a.c_str(), -1, b.c_str(), -1, TRUE) == CSTR_EQUAL;
+}
+
+// Only a missing file or a writable one may be replaced: a folder, a device
+// and a file marked read-only are refused, as Windows itself refuses to
+// overwrite them.
 void checkReplaceable(const std::string& fileName, const std::wstring& target)
 {
+    const std::string_view device = detail::deviceNamed(detail::lastPartOf(fileName));
+    if (!device.empty() && !fileName.starts_with("\\\\?\\"))
+        failCreate(fileName, std::string(device) + " is a device, not a file");
     const DWORD attributes = ::GetFileAttributesW(target.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) {
         if (::GetLastError() != ERROR_FILE_NOT_FOUND) failCreateWithLastError(fileName);
@@ -298,13 +328,27 @@ void replaceFile(const std::string& fileName, std::string_view bytes, const Save
     temp.kept = true;
 }
 
+// Windows names no open file by a path as /dev/fd does.
+int openDescriptorNamed(const std::string&) { return -1; }
+
+std::string savedFileName(const std::string& fileName)
+{
+    if (fileName.starts_with("\\\\?\\")) return fileName;
+    return std::string(detail::withoutTrailingDotsAndSpaces(fileName));
+}
+
 // Windows replaces a link rather than following it, and its file names match
 // in any letter case.
 bool sameSaveTarget(const std::string& first, const std::string& second)
 {
     const std::wstring a = fullPath(utf8ToWide(first).value_or(L""));
     const std::wstring b = fullPath(utf8ToWide(second).value_or(L""));
-    if (::CompareStringOrdinal(a.c_str(), -1, b.c_str(), -1, TRUE) == CSTR_EQUAL) return true;
+    if (sameNameIgnoringCase(a, b)) return true;
+    const WrittenPlace placeA = writtenPlace(a);
+    const WrittenPlace placeB = writtenPlace(b);
+    if (placeA.folder && placeA.folder == placeB.folder &&
+        sameNameIgnoringCase(placeA.name, placeB.name))
+        return true;
     const auto identityA = fileIdentity(a);
     return identityA && identityA == fileIdentity(b);
 }

@@ -9,8 +9,9 @@ packages=(
   cmake g++ make
   qt6-base-dev libgl-dev fonts-liberation
   libgtest-dev libgmock-dev libbenchmark-dev
-  libxml2-utils librsvg2-bin fiu-utils
+  libxml2-utils librsvg2-bin fiu-utils strace
   xvfb openbox qt6-gtk-platformtheme
+  locales libc-l10n
   "$@"
 )
 

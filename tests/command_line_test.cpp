@@ -7,6 +7,7 @@
 #include "expected_texts.h"
 #include "run_program.h"
 #include "test_support.h"
+#include "translated_locale.h"
 
 #include <gtest/gtest.h>
 
@@ -641,6 +642,12 @@ TEST_F(Command, FailedSavesSayWhy)
          "qor-mission: Cannot create file " + tooLong.substr(0, MaxShownBytes - 19) +
              "...: File name too long\n"},
         {{"--output", "/dev/full"}, "qor-mission: Stream write error: No space left on device\n"},
+#else
+        {{"--output", "NUL"}, "qor-mission: Cannot create file NUL: NUL is a device, not a file\n"},
+        {{"--output", "nul.txt"},
+         "qor-mission: Cannot create file nul.txt: nul is a device, not a file\n"},
+        {{"--output", "sub\\COM1 .m"},
+         "qor-mission: Cannot create file sub\\COM1 .m: COM1 is a device, not a file\n"},
 #endif
     };
     for (const auto& [arguments, said] : cases) {
@@ -650,7 +657,84 @@ TEST_F(Command, FailedSavesSayWhy)
     }
 }
 
+#ifdef _WIN32
+// Windows drops the dots and spaces that end a file name, and the command
+// names the file that Windows wrote.
+TEST_F(Command, NameEndingInADotOrSpaceSaysWhichFileWasWritten)
+{
+    const std::pair<std::string_view, std::string> names[] = {
+        {"vaskel.m.", "vaskel.m"}, {"vaskel.m ", "vaskel.m"}, {"vaskel.m. .", "vaskel.m"}};
+    for (const auto& [name, written] : names) {
+        for (const auto& entry : std::filesystem::directory_iterator("."))
+            std::filesystem::remove(entry);
+        const Outcome result = run({"--seed", "7", "--output", name, "--map", "map.svg."});
+        EXPECT_EQ(result.code, ExitCode::Success) << result.err;
+        EXPECT_EQ(result.out, "Wrote " + written + ": 116 lines, seed 7\nWrote map.svg\n");
+        EXPECT_EQ(folder.entries(), (std::set<std::string>{written, "map.svg"})) << name;
+    }
+}
+#endif
+
 #ifndef _WIN32
+// /dev/stdout, /dev/stderr and /dev/fd/N are open descriptors, which get the
+// mission as "-" gives it: as they stand, at their offsets, neither cut nor
+// made again by name, a deleted file's as well.
+TEST_F(Command, DescriptorsAsOutputsGetTheMissionAsTheyStand)
+{
+    const std::string mission = composeMission(MissionSettings{}, 7).text();
+    const std::string run = Program + " --seed 7 --output ";
+    const std::string tail(9000 - mission.size(), '0');
+    const std::pair<std::string, std::string> cases[] = {
+        {run + "/dev/stdout | wc -c", std::to_string(mission.size()) + "\n"},
+        {run + "/dev/stdout", mission},
+        {run + "/dev/fd/1", mission},
+        {run + "/dev/stderr 2>&1 >/dev/null", mission},
+        {run + "/dev/fd/3 3>&1 >/dev/null", mission},
+        {"{ printf head >&3; " + run + "/dev/fd/3 >/dev/null; } 3>f; cat f; rm f",
+         "head" + mission},
+        {"printf %09000d 0 >f; " + run + "/dev/fd/3 3<>f >/dev/null; cat f; rm f", mission + tail},
+        {"exec 3>f 4<f; rm f; " + run + "/dev/fd/3 >/dev/null && cat <&4; ls", mission},
+    };
+    int tried = 0, whole = 0;
+    for (const auto& [command, expected] : cases) {
+        const ProcessResult result = test::runCommand("(" + command + ")");
+        const bool held = result.exitCode == 0 && result.out == expected;
+        EXPECT_TRUE(held) << command << ": " << result.exitCode << ", " << result.out.size()
+                          << " bytes";
+        ++tried;
+        whole += held;
+    }
+    EXPECT_EQ(folder.entries(), std::set<std::string>{});
+    std::printf("%d descriptors as outputs tried, %d whole\n", tried, whole);
+}
+
+// The causes the command gives are English whatever the user's language, as
+// the system's own words would not be.
+TEST_F(Command, CausesStayEnglishInATranslatedLocale)
+{
+    const TemporaryDirectory locales;
+    if (!test::makeTranslatedLocale(locales.path())) GTEST_SKIP() << "no locale sources here";
+    const std::string language = "LOCPATH='" + locales.path().string() +
+                                 "' LC_ALL=" + std::string(test::TranslatedLocale) + " ";
+    const ProcessResult translated = test::runCommand(language + "cat /no/such/file 2>&1");
+    if (translated.out.find("No such file") != std::string::npos)
+        GTEST_SKIP() << "no German system messages here: " << translated.out;
+    const std::pair<std::string, std::string> cases[] = {
+        {"--seed 7 --output missing/vaskel.m 2>&1",
+         "qor-mission: Cannot create file missing/vaskel.m: No such file or directory\n"},
+        {"--seed 7 --output /dev/full 2>&1",
+         "qor-mission: Stream write error: No space left on device\n"},
+        {"--check missing.m 2>&1", "missing.m: cannot read: No such file or directory\n"},
+        {"--seed 7 --output - 2>&1 >/dev/full",
+         "qor-mission: cannot write the mission to standard output: No space left on device\n"},
+    };
+    for (const auto& [arguments, said] : cases) {
+        const ProcessResult result =
+            test::runCommand("(" + language + Program + " " + arguments + ")");
+        EXPECT_EQ(result.out, said) << arguments;
+    }
+}
+
 // What the command prints must arrive: a full disk or a closed standard
 // output fails the command, and a mission already saved stays.
 TEST_F(Command, OutputThatCannotBeWrittenFailsTheCommand)

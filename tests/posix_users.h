@@ -2,6 +2,7 @@
 
 // POSIX only: running part of a test in a child process, as another user.
 
+#include <grp.h>
 #include <signal.h>
 #include <sys/types.h>
 #include <sys/wait.h>
@@ -15,6 +16,8 @@ namespace qor::test {
 inline constexpr uid_t Nobody = 65534;
 inline constexpr uid_t Stranger = 65533;
 inline constexpr uid_t ThirdUser = 65532;
+// A group that none of the users above is in, unless a test puts one there.
+inline constexpr gid_t SharedGroup = 65531;
 
 // The body's exit status, from a child process, so that limits and a change
 // of user stay out of the test process; 128 and the signal when one ended it.
@@ -35,9 +38,20 @@ inline bool dropRoot()
     return ::setresgid(Nobody, Nobody, Nobody) == 0 && ::setresuid(Nobody, Nobody, Nobody) == 0;
 }
 
-// The text the body returns in a child process that has become the user
-// Nobody, which gives up after five seconds rather than hang.
-inline std::string textAsNobody(const std::function<std::string()>& body)
+// Becomes the user, with a group of the user's own number and, when given,
+// a second group that the user is a member of.
+inline bool becomeUser(uid_t user, gid_t memberOf = 0)
+{
+    const gid_t groups[] = {memberOf};
+    return ::setgroups(memberOf != 0 ? 1 : 0, groups) == 0 && ::setresgid(user, user, user) == 0 &&
+           ::setresuid(user, user, user) == 0;
+}
+
+// The text the body returns in a child process that has become another
+// user, Nobody unless `become` makes it another, which gives up after five
+// seconds rather than hang.
+inline std::string textAsUser(const std::function<std::string()>& body,
+                              const std::function<bool()>& become = dropRoot)
 {
     int channel[2];
     if (::pipe(channel) != 0) return "no pipe";
@@ -45,7 +59,7 @@ inline std::string textAsNobody(const std::function<std::string()>& body)
     if (child == 0) {
         ::close(channel[0]);
         ::alarm(5);
-        const std::string text = dropRoot() ? body() : "cannot drop root";
+        const std::string text = become() ? body() : "cannot drop root";
         [[maybe_unused]] auto written = ::write(channel[1], text.data(), text.size());
         ::_exit(0);
     }

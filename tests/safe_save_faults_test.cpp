@@ -4,17 +4,22 @@
 // nothing behind.
 
 #include "mission/safe_save_posix.h"
+#include "posix_users.h"
 #include "run_program.h"
 #include "safe_save_fixture.h"
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <map>
 #include <random>
 #include <set>
+#include <sstream>
 #include <string>
+#include <vector>
 
 namespace qor::test {
 namespace {
@@ -62,6 +67,105 @@ TEST_F(SafeSave, KilledAtAnyMomentLeavesAWholeFileAndNoTemporary)
     std::printf("%d temporaries were left by kills and removed by the next saves\n", leftovers);
 }
 
+std::string shellQuoted(const std::string& text) { return "'" + text + "'"; }
+
+// A system call of a run, as strace's injection names it: the call, and the
+// how-manieth call of that name it is in the run.
+struct SystemCall {
+    std::string name;
+    int occurrence;
+};
+
+// The calls of a run that strace logged, from the first one whose line holds
+// `from` on.
+std::vector<SystemCall> callsFrom(const std::string& log, const std::string& from)
+{
+    std::vector<SystemCall> calls;
+    std::map<std::string, int> made;
+    std::istringstream lines(log);
+    bool reached = false;
+    for (std::string line; std::getline(lines, line);) {
+        const std::size_t open = line.find('(');
+        if (line.starts_with("+++") || line.starts_with("---") || open == line.npos) continue;
+        const std::string name = line.substr(0, open);
+        const int occurrence = ++made[name];
+        reached = reached || line.find(from) != line.npos;
+        if (reached) calls.push_back({name, occurrence});
+    }
+    return calls;
+}
+
+// The targets that only a rewrite in place can save, as the user Nobody
+// meets them: the folder's mode and owner, and the file's owner.
+struct InPlaceTarget {
+    const char* what;
+    mode_t folderMode;
+    uid_t fileOwner;
+};
+
+// A rewrite in place killed before each system call it makes, through
+// strace's injection, holds the earlier mission whole, the new one whole, or
+// the start of the new one, and never the new text ahead of the earlier
+// one's tail.
+TEST_F(SafeSave, RewriteInPlaceKilledAtEachCallLeavesNoMix)
+{
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to act as other users";
+    if (runCommand("command -v strace").exitCode != 0) GTEST_SKIP() << "strace is not installed";
+    const InPlaceTarget targets[] = {
+        {"a writable file in a folder that refuses new files", 0755, Nobody},
+        {"another user's file in a sticky shared folder", 01777, Stranger},
+    };
+    const std::string newMission = runCommand(QOR_MISSION_PROGRAM " --seed 7 --output -").out;
+    const std::string earlier = std::string(3 * newMission.size(), 'e') + "\r\n";
+    const std::string place = folder / "place";
+    const std::string inside = place + "/vaskel.m";
+    const std::string log = folder / "calls.log";
+    const auto runAsNobody = [&](const std::string& strace) {
+        return runCommand("cd " + shellQuoted(place) + " && strace -qq -u nobody -o " +
+                          shellQuoted(log) + " " + strace + " " + QOR_MISSION_PROGRAM +
+                          " --seed 7 2>&1");
+    };
+    ::chmod(folder.path().c_str(), 0755);
+    for (const InPlaceTarget& t : targets) {
+        SCOPED_TRACE(t.what);
+        const auto arrange = [&] {
+            fs::remove_all(place);
+            fs::create_directory(place);
+            ::chmod(place.c_str(), t.folderMode);
+            writeFile(inside, earlier);
+            ::chmod(inside.c_str(), 0666);
+            return ::chown(inside.c_str(), t.fileOwner, t.fileOwner) == 0;
+        };
+        ASSERT_TRUE(arrange());
+        ASSERT_EQ(runAsNobody("").exitCode, 0);
+        ASSERT_EQ(readFile(inside), newMission);
+        // The file is opened by its name in the folder held open, which
+        // /proc may spell as a path before the name.
+        const std::vector<SystemCall> calls = callsFrom(readFile(log), "vaskel.m\", O_WRONLY");
+        ASSERT_GE(calls.size(), 5u) << "the rewrite in place was not found in the log";
+        int earlierWhole = 0, newWhole = 0, newStart = 0, mixed = 0;
+        for (const SystemCall& call : calls) {
+            ASSERT_TRUE(arrange());
+            runAsNobody("-e inject=" + call.name +
+                        ":signal=KILL:when=" + std::to_string(call.occurrence));
+            const std::string now = readFile(inside);
+            const bool start = newMission.starts_with(now);
+            earlierWhole += now == earlier;
+            newWhole += now == newMission;
+            newStart += start && now != newMission;
+            mixed += now != earlier && !start;
+            EXPECT_TRUE(now == earlier || start)
+                << "killed at " << call.name << " #" << call.occurrence << ": " << now.size()
+                << " bytes, starting " << now.substr(0, 40);
+            EXPECT_EQ(std::distance(fs::directory_iterator(place), {}), 1);
+        }
+        std::printf(
+            "%s: killed at %zu calls, %d left the earlier mission, %d the new one, %d a "
+            "start of the new one, %d a mix\n",
+            t.what, calls.size(), earlierWhole, newWhole, newStart, mixed);
+    }
+}
+
 #ifdef QOR_FIU_RUN
 
 // One run of the command with libfiu failing the named calls as given.
@@ -70,8 +174,6 @@ struct InjectedFault {
     int exitCode;
     std::string output;  // what the command prints, standard error included
 };
-
-std::string shellQuoted(const std::string& text) { return "'" + text + "'"; }
 
 ProcessResult runWithFault(const TemporaryDirectory& folder, const std::string& enable)
 {

@@ -27,6 +27,18 @@ inline std::string saveError(const std::string& fileName, std::string_view bytes
     return "";
 }
 
+// The message and, after a colon, the cause the save fails with, as the
+// command shows them; empty when it succeeds.
+inline std::string saveErrorAndCause(const std::string& fileName, std::string_view bytes)
+{
+    try {
+        replaceFile(fileName, bytes);
+    } catch (const SaveError& error) {
+        return std::string(error.what()) + ": " + error.cause();
+    }
+    return "";
+}
+
 class SafeSave : public testing::Test {
 protected:
     TemporaryDirectory folder;
@@ -41,6 +53,7 @@ struct CreateFailure {
     const char* what;
     std::function<void(const TemporaryDirectory&)> arrange;
     std::string fileName;
+    std::string cause;
 };
 
 inline void expectCreateFailsAndLeavesNothing(const CreateFailure& c)
@@ -50,7 +63,9 @@ inline void expectCreateFailsAndLeavesNothing(const CreateFailure& c)
     c.arrange(dir);
     const std::set<std::string> before = dir.entries();
     std::filesystem::current_path(dir.path());
-    EXPECT_EQ(saveError(c.fileName, Mission), "Cannot create file " + c.fileName) << c.what;
+    EXPECT_EQ(saveErrorAndCause(c.fileName, Mission),
+              "Cannot create file " + c.fileName + ": " + c.cause)
+        << c.what;
     std::filesystem::current_path(home);
     EXPECT_EQ(dir.entries(), before) << c.what;
 }

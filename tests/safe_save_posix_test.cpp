@@ -5,19 +5,28 @@
 #include "mission/safe_save_detail.h"
 #include "posix_users.h"
 #include "safe_save_fixture.h"
+#include "translated_locale.h"
 
 #include <fcntl.h>
 
+#include <sched.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/inotify.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
+#include <clocale>
+#include <cstdint>
+#include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,7 +45,7 @@ mode_t modeOf(const std::string& path)
 // The save's message in a child process, as the user Nobody.
 std::string saveErrorAsNobody(const std::string& path, std::string_view bytes)
 {
-    return textAsNobody([&] { return saveError(path, bytes); });
+    return textAsUser([&] { return saveError(path, bytes); });
 }
 
 uid_t ownerOf(const std::string& path)
@@ -120,7 +129,7 @@ TEST_F(SafeSave, LinkLoopFailsAndLeavesNothing)
                                            fs::create_symlink("loop.m", dir.path() / "vaskel.m");
                                            fs::create_symlink("vaskel.m", dir.path() / "loop.m");
                                        },
-                                       "vaskel.m"});
+                                       "vaskel.m", "Too many levels of symbolic links"});
 }
 
 TEST_F(SafeSave, ShortWriteFailsAndKeepsTheEarlierFile)
@@ -248,6 +257,28 @@ TEST_F(SafeSave, RemovesOnlyTheOwnTemporariesThatNoSaveHolds)
     expectOnly(expected);
 }
 
+// A temporary left by a save of a file that allows writing alone cannot be
+// read, even by its owner, and is removed all the same.
+TEST_F(UnprivilegedSafeSave, RemovesAStaleTemporaryThatAllowsOnlyWriting)
+{
+    const std::string writable = folder / "writable";
+    const std::string left = writable + "/" + detail::temporaryName(6);
+    fs::create_directory(writable);
+    writeFile(left, Earlier);
+    ::chmod(left.c_str(), 0200);
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chown(writable.c_str(), Nobody, Nobody), 0);
+        ASSERT_EQ(::chown(left.c_str(), Nobody, Nobody), 0);
+    }
+    const int status = inChildProcess([&] {
+        if (!dropRoot()) return 2;
+        return saveError(writable + "/vaskel.m", Mission).empty() ? 0 : 1;
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(std::distance(fs::directory_iterator(writable), {}), 1);
+    EXPECT_TRUE(fs::exists(writable + "/vaskel.m"));
+}
+
 TEST_F(SafeSave, NamedTemporaryWhereNoUnnamedFileCanBeMade)
 {
     detail::allowUnnamedTemporaries(false);
@@ -261,24 +292,26 @@ TEST_F(SafeSave, NamedTemporaryWhereNoUnnamedFileCanBeMade)
 }
 
 // The calls that preloaded fault injection cannot reach fail through the
-// save's own seam; each failure keeps the earlier file and leaves nothing.
+// save's own seam; each failure keeps the earlier file and leaves nothing,
+// and says why in the system's English words.
 TEST_F(SafeSave, FailingLinkOrModeKeepsTheEarlierFile)
 {
     struct Failure {
         const char* what;
         int error;
+        const char* cause;
         void (*arrange)(detail::SaveSystemCalls&);
     };
     const Failure failures[] = {
-        {"link, disk full", ENOSPC,
+        {"link, disk full", ENOSPC, "No space left on device",
          [](detail::SaveSystemCalls& c) {
              c.linkat = [](int, const char*, int, const char*, int) { return errno = ENOSPC, -1; };
          }},
-        {"link, no /proc", ENOENT,
+        {"link, disk failing", EIO, "Input/output error",
          [](detail::SaveSystemCalls& c) {
-             c.linkat = [](int, const char*, int, const char*, int) { return errno = ENOENT, -1; };
+             c.linkat = [](int, const char*, int, const char*, int) { return errno = EIO, -1; };
          }},
-        {"mode", EPERM,
+        {"mode", EPERM, "Operation not permitted",
          [](detail::SaveSystemCalls& c) {
              c.fchmod = [](int, mode_t) { return errno = EPERM, -1; };
          }},
@@ -287,12 +320,45 @@ TEST_F(SafeSave, FailingLinkOrModeKeepsTheEarlierFile)
         writeFile(target, Earlier);
         const detail::SaveSystemCalls original = detail::saveSystemCalls();
         failure.arrange(detail::saveSystemCalls());
-        const std::string message = saveError(target, Mission);
+        const std::string message = saveErrorAndCause(target, Mission);
         detail::saveSystemCalls() = original;
-        EXPECT_EQ(message, "Cannot create file " + target) << failure.what;
+        EXPECT_EQ(message, "Cannot create file " + target + ": " + failure.cause)
+            << failure.what << ", error " << failure.error;
         EXPECT_EQ(readFile(target), Earlier) << failure.what;
         expectOnly({"vaskel.m"});
     }
+}
+
+// The causes are the system's words in English, whatever the language of
+// the user's locale, which the windows run under.
+TEST_F(SafeSave, CausesStayEnglishInATranslatedLocale)
+{
+    const TemporaryDirectory locales;
+    if (!makeTranslatedLocale(locales.path())) GTEST_SKIP() << "no locale sources here";
+    fs::create_directory(folder / "folder.m");
+    fs::create_symlink("loop.m", folder / "vaskel.m");
+    fs::create_symlink("vaskel.m", folder / "loop.m");
+    const std::pair<std::string, std::string> cases[] = {
+        {folder / "missing/vaskel.m", "No such file or directory"},
+        {folder / "folder.m", "Is a directory"},
+        {target, "Too many levels of symbolic links"},
+        {"/dev/full", "No space left on device"},
+    };
+    const int status = inChildProcess([&] {
+        ::setenv("LOCPATH", locales.path().c_str(), 1);
+        if (!std::setlocale(LC_ALL, TranslatedLocale) ||
+            std::string(std::strerror(ENOENT)) == "No such file or directory")
+            return 77;
+        int held = 0;
+        for (const auto& [name, cause] : cases) {
+            const std::string said = saveErrorAndCause(name, Mission);
+            held += said.ends_with(": " + cause);
+            if (!said.ends_with(": " + cause)) std::printf("%s\n", said.c_str());
+        }
+        return held == static_cast<int>(std::size(cases)) ? 0 : 1;
+    });
+    if (status == 77) GTEST_SKIP() << "no German system messages here";
+    EXPECT_EQ(status, 0);
 }
 
 TEST_F(SafeSave, PipeWithoutReaderFailsAtOnce)
@@ -373,13 +439,123 @@ TEST_F(SharedFolder, LinksOfTheUserOrOfTheFolderOwnerAreFollowed)
     }
 }
 
+// A sticky folder is shared once its group may write it, so the folder here
+// is one that nobody but its owner may write.
 TEST_F(SharedFolder, StrangersLinkInAFolderOthersCannotWriteIsFollowed)
 {
-    ::chmod(shared.c_str(), 01775);
+    ::chmod(shared.c_str(), 01755);
     ASSERT_EQ(::chown(shared.c_str(), 0, Nobody), 0);
     plantLink(yours, Stranger);
     EXPECT_EQ(saveErrorAsNobody(inside, Mission), "");
     EXPECT_EQ(readFile(yours), Mission);
+}
+
+// The three users of a folder: its owner, a member of its group and one who
+// is neither. Each has a home of its own with a private file in it.
+enum class Role { Owner, Member, Outsider };
+constexpr Role Roles[] = {Role::Owner, Role::Member, Role::Outsider};
+
+uid_t userOf(Role role)
+{
+    return role == Role::Owner ? Stranger : role == Role::Member ? ThirdUser : Nobody;
+}
+
+const char* nameOf(Role role)
+{
+    return role == Role::Owner ? "owner" : role == Role::Member ? "member" : "outsider";
+}
+
+// A link planted in a shared folder, as the last part of the saved name or
+// as a folder on the way, that leads to the saver's own private file.
+struct PlantedLink {
+    mode_t folderMode;
+    bool alongThePath;
+    Role planter;
+    Role saver;
+
+    bool followed() const
+    {
+        const bool shared = (folderMode & S_ISVTX) && (folderMode & (S_IWGRP | S_IWOTH));
+        return !shared || planter == saver || planter == Role::Owner;
+    }
+    bool reachable() const { return saver != Role::Outsider || (folderMode & S_IXOTH); }
+};
+
+class SharedByUsers : public SafeSave {
+protected:
+    std::string shared = folder / "shared";
+
+    void SetUp() override
+    {
+        if (::geteuid() != 0) GTEST_SKIP() << "needs root to act as other users";
+        ::chmod(folder.path().c_str(), 0755);
+        fs::create_directory(folder / "homes");
+        for (const Role role : Roles) {
+            const std::string home = homeOf(role);
+            fs::create_directory(home);
+            ASSERT_EQ(::chown(home.c_str(), userOf(role), userOf(role)), 0);
+            ::chmod(home.c_str(), 0700);
+        }
+    }
+
+    std::string homeOf(Role role) { return folder / ("homes/" + std::string(nameOf(role))); }
+
+    // Plants the link and gives back the name the saver saves to.
+    std::string arrange(const PlantedLink& c)
+    {
+        fs::remove_all(shared);
+        fs::create_directory(shared);
+        EXPECT_EQ(::chown(shared.c_str(), userOf(Role::Owner), SharedGroup), 0);
+        ::chmod(shared.c_str(), c.folderMode);
+        const std::string own = homeOf(c.saver) + "/own.m";
+        writeFile(own, Earlier);
+        ::chmod(own.c_str(), 0600);
+        EXPECT_EQ(::chown(own.c_str(), userOf(c.saver), userOf(c.saver)), 0);
+        const std::string link = shared + (c.alongThePath ? "/sub" : "/vaskel.m");
+        fs::create_symlink(c.alongThePath ? homeOf(c.saver) : own, link);
+        EXPECT_EQ(::lchown(link.c_str(), userOf(c.planter), userOf(c.planter)), 0);
+        return c.alongThePath ? shared + "/sub/own.m" : link;
+    }
+
+    static std::string saveAs(Role saver, const std::string& name)
+    {
+        return textAsUser(
+            [&] { return saveErrorAndCause(name, Mission); },
+            [&] { return becomeUser(userOf(saver), saver == Role::Member ? SharedGroup : 0); });
+    }
+};
+
+// A link in a sticky folder that others may write, by group or as anyone,
+// is followed only when it is the saver's or the folder owner's, wherever it
+// lies on the name's path; in a folder that is not sticky, any link is.
+TEST_F(SharedByUsers, PlantedLinksAreFollowedOnlyWhenTheSaversOrTheOwners)
+{
+    int tried = 0, whole = 0;
+    for (const mode_t mode : {mode_t{01777}, mode_t{03770}, mode_t{02775}}) {
+        for (const bool alongThePath : {false, true}) {
+            for (const Role planter : Roles) {
+                for (const Role saver : Roles) {
+                    const PlantedLink c{mode, alongThePath, planter, saver};
+                    const std::string name = arrange(c);
+                    const std::string said = saveAs(saver, name);
+                    const std::string expected =
+                        !c.reachable() ? "Cannot create file " + name + ": Permission denied"
+                        : c.followed() ? ""
+                                       : "Cannot create file " + name + ": " +
+                                             std::string(detail::LinkNotFollowedCause);
+                    const std::string now = readFile(homeOf(saver) + "/own.m");
+                    const bool held =
+                        said == expected && now == (expected.empty() ? Mission : Earlier);
+                    EXPECT_TRUE(held) << std::oct << mode << (alongThePath ? " folder" : " file")
+                                      << " link of the " << nameOf(planter) << ", saved by the "
+                                      << nameOf(saver) << ": " << said;
+                    ++tried;
+                    whole += held;
+                }
+            }
+        }
+    }
+    std::printf("%d planted links tried, %d held\n", tried, whole);
 }
 
 TEST_F(SharedFolder, StrangersWritableFileIsRewrittenInPlace)
@@ -402,8 +578,195 @@ TEST_F(SharedFolder, OwnFileIsReplacedWhole)
     EXPECT_EQ(ownerOf(inside), Nobody);
 }
 
+// A file's access control list as the kernel stores it: the owner, one
+// named user, the group, the mask and the others, each with its permission
+// bits (4 read, 2 write); `deny` is the named user that gets none.
+std::string accessList(mode_t mode, uid_t deny)
+{
+    std::string list;
+    const auto append = [&](std::uint16_t tag, mode_t bits, std::uint32_t id) {
+        const auto perm = static_cast<std::uint16_t>(bits & 7);
+        list.append(reinterpret_cast<const char*>(&tag), 2);
+        list.append(reinterpret_cast<const char*>(&perm), 2);
+        list.append(reinterpret_cast<const char*>(&id), 4);
+    };
+    const std::uint32_t version = 2;
+    list.append(reinterpret_cast<const char*>(&version), 4);
+    constexpr std::uint32_t NoId = 0xffffffff;
+    append(0x01, mode >> 6, NoId);  // the owner
+    append(0x02, 0, deny);          // the named user
+    append(0x04, mode >> 3, NoId);  // the group
+    append(0x10, mode >> 3, NoId);  // the mask
+    append(0x20, mode, NoId);       // the others
+    return list;
+}
+
+std::optional<std::string> attribute(const std::string& path, const char* name)
+{
+    std::string value(4096, '\0');
+    const ssize_t size = ::lgetxattr(path.c_str(), name, value.data(), value.size());
+    if (size < 0) return std::nullopt;
+    value.resize(static_cast<std::size_t>(size));
+    return value;
+}
+
+// Another user who watches a folder and opens each file the moment its name
+// appears there; the watch ends when a file named "stop" appears.
+class Watcher {
+public:
+    Watcher(const std::string& folder, uid_t user)
+    {
+        int ready[2];
+        if (::pipe(ready) != 0 || ::pipe(report_) != 0) return;
+        child_ = ::fork();
+        if (child_ == 0) {
+            ::alarm(60);
+            const int events = ::inotify_init1(IN_CLOEXEC);
+            const bool watching =
+                ::setresgid(user, user, user) == 0 && ::setresuid(user, user, user) == 0 &&
+                ::inotify_add_watch(events, folder.c_str(), IN_CREATE | IN_MOVED_TO) >= 0;
+            [[maybe_unused]] auto told = ::write(ready[1], watching ? "y" : "n", 1);
+            const std::string counts = watchUntilStopped(events, folder);
+            [[maybe_unused]] auto written = ::write(report_[1], counts.data(), counts.size());
+            ::_exit(0);
+        }
+        ::close(report_[1]);
+        char answer = 'n';
+        [[maybe_unused]] auto got = ::read(ready[0], &answer, 1);
+        ::close(ready[0]);
+        ::close(ready[1]);
+        watching_ = answer == 'y';
+    }
+
+    bool watching() const { return watching_; }
+
+    // The names seen and the files opened, once the watch has ended.
+    std::pair<int, int> seenAndOpened()
+    {
+        char buffer[64] = {};
+        [[maybe_unused]] auto got = ::read(report_[0], buffer, sizeof buffer - 1);
+        ::close(report_[0]);
+        ::waitpid(child_, nullptr, 0);
+        int seen = -1, opened = -1;
+        std::sscanf(buffer, "%d %d", &seen, &opened);
+        return {seen, opened};
+    }
+
+private:
+    static std::string watchUntilStopped(int events, const std::string& folder)
+    {
+        int seen = 0, opened = 0;
+        alignas(inotify_event) char buffer[4096];
+        for (ssize_t n; (n = ::read(events, buffer, sizeof buffer)) > 0;) {
+            for (char* at = buffer; at < buffer + n;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(at);
+                at += sizeof(inotify_event) + event->len;
+                const std::string name = event->name;
+                if (name == "stop") return std::to_string(seen) + " " + std::to_string(opened);
+                ++seen;
+                const int fd = ::open((folder + "/" + name).c_str(), O_RDONLY | O_NONBLOCK);
+                if (fd >= 0) ++opened, ::close(fd);
+            }
+        }
+        return "-1 -1";
+    }
+
+    int report_[2] = {-1, -1};
+    pid_t child_ = -1;
+    bool watching_ = false;
+};
+
+// The new mission is at no moment open to anyone the earlier one was closed
+// to: not by its mode, nor by a named user's entry that denies, nor by an
+// entry of the folder's default list that the earlier file did not have.
+// The user Nobody saves again and again while the user Stranger watches; the
+// change of mode waits a little, so that a new file readable before it would
+// be opened.
+TEST_F(SafeSave, NoOneOpensTheNewFileWhomTheEarlierOneWasClosedTo)
+{
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to act as other users";
+    struct EarlierFile {
+        const char* what;
+        mode_t mode;
+        std::string accessList;
+        std::string folderDefault;
+    };
+    const EarlierFile earlierFiles[] = {
+        {"a file of mode 0600", 0600, "", ""},
+        {"a file that denies the watcher", 0644, accessList(0644, Stranger), ""},
+        {"a file of mode 0600 where new files let the watcher read", 0600, "",
+         accessList(0644, ThirdUser)},
+    };
+    constexpr int Saves = 100;
+    const std::string place = folder / "place";
+    const std::string inside = place + "/vaskel.m";
+    ::chmod(folder.path().c_str(), 0755);
+    for (const EarlierFile& earlier : earlierFiles) {
+        // A named temporary, an unnamed one, and an unnamed one that cannot
+        // be linked and so is written again under a name.
+        struct Way {
+            const char* what;
+            bool unnamed;
+            bool linkRefused;
+        };
+        for (const Way& way : {Way{", named", false, false}, Way{", unnamed", true, false},
+                               Way{", unnamed, link refused", true, true}}) {
+            SCOPED_TRACE(std::string(earlier.what) + way.what);
+            fs::remove_all(place);
+            fs::create_directory(place);
+            ASSERT_EQ(::chown(place.c_str(), Nobody, Nobody), 0);
+            writeFile(inside, Earlier);
+            ASSERT_EQ(::chown(inside.c_str(), Nobody, Nobody), 0);
+            ::chmod(inside.c_str(), earlier.mode);
+            const char* access = "system.posix_acl_access";
+            if (!earlier.accessList.empty()) {
+                ASSERT_EQ(::setxattr(inside.c_str(), access, earlier.accessList.data(),
+                                     earlier.accessList.size(), 0),
+                          0)
+                    << "no access lists here";
+            }
+            if (!earlier.folderDefault.empty()) {
+                ASSERT_EQ(::setxattr(place.c_str(), "system.posix_acl_default",
+                                     earlier.folderDefault.data(), earlier.folderDefault.size(), 0),
+                          0);
+            }
+            const std::optional<std::string> listBefore = attribute(inside, access);
+            Watcher watcher(place, Stranger);
+            ASSERT_TRUE(watcher.watching());
+            const int failed = inChildProcess([&] {
+                if (!dropRoot()) return 255;
+                detail::allowUnnamedTemporaries(way.unnamed);
+                detail::saveSystemCalls().fchmod = [](int fd, mode_t mode) {
+                    ::usleep(1000);
+                    return ::fchmod(fd, mode);
+                };
+                if (way.linkRefused) {
+                    detail::saveSystemCalls().linkat = [](int, const char*, int, const char*, int) {
+                        errno = EPERM;
+                        return -1;
+                    };
+                }
+                int failures = 0;
+                for (int save = 0; save < Saves; ++save)
+                    failures += !saveError(inside, save % 2 ? Mission : Earlier).empty();
+                return failures;
+            });
+            writeFile(place + "/stop", "");
+            const auto [seen, opened] = watcher.seenAndOpened();
+            EXPECT_EQ(failed, 0);
+            EXPECT_GE(seen, Saves) << "the watcher saw too few new names";
+            EXPECT_EQ(opened, 0) << "of " << seen << " new names";
+            EXPECT_EQ(modeOf(inside), earlier.mode);
+            EXPECT_EQ(attribute(inside, access), listBefore);
+            std::printf("%s%s: %d new names seen, %d opened\n", earlier.what, way.what, seen,
+                        opened);
+        }
+    }
+}
+
 // Users run the save without privileges, where the unnamed file gets its name
-// through /proc.
+// through /proc when the kernel lets no user link a descriptor, as kernels
+// before 6.10 do not.
 TEST_F(UnprivilegedSafeSave, UserNamesTheUnnamedFileThroughProc)
 {
     static int links = 0;
@@ -415,6 +778,7 @@ TEST_F(UnprivilegedSafeSave, UserNamesTheUnnamedFileThroughProc)
     const int status = inChildProcess([&] {
         if (!dropRoot()) return 2;
         detail::saveSystemCalls().linkat = [](int a, const char* b, int c, const char* d, int e) {
+            if (e & AT_EMPTY_PATH) return errno = ENOENT, -1;
             ++links;
             return ::linkat(a, b, c, d, e);
         };
@@ -424,6 +788,188 @@ TEST_F(UnprivilegedSafeSave, UserNamesTheUnnamedFileThroughProc)
     EXPECT_EQ(status, 0) << "the save did not name an unnamed file once, as a user";
     EXPECT_EQ(readFile(writable + "/vaskel.m"), Mission);
     EXPECT_EQ(std::distance(fs::directory_iterator(writable), {}), 1);
+}
+
+// A name of a file this process holds open is written into that open file
+// as it stands: at its offset, without cutting it, and not replaced or made
+// again by name, even when the file has no name any more.
+TEST_F(SafeSave, OpenFilesAreWrittenThroughTheirDescriptors)
+{
+    struct OpenFile {
+        const char* what;
+        int flags;
+        bool deleted;
+        const char* through;
+    };
+    const OpenFile cases[] = {
+        {"file", O_RDWR, false, "/dev/fd/"},
+        {"file, appending", O_RDWR | O_APPEND, false, "/dev/fd/"},
+        {"deleted file", O_RDWR, true, "/dev/fd/"},
+        {"file through /proc", O_RDWR, false, "/proc/self/fd/"},
+        {"deleted file through the thread's /proc", O_RDWR, true, "/proc/thread-self/fd/"},
+    };
+    constexpr off_t Offset = 5;
+    const std::string longer(9000, 'n');
+    int tried = 0, whole = 0;
+    for (const OpenFile& c : cases) {
+        const std::string path = folder / "open.m";
+        writeFile(path, longer);
+        const int fd = ::open(path.c_str(), c.flags | O_CLOEXEC);
+        ASSERT_GE(fd, 0) << c.what;
+        ::lseek(fd, Offset, SEEK_SET);
+        if (c.deleted) fs::remove(path);
+        const std::string said = saveErrorAndCause(c.through + std::to_string(fd), Mission);
+        const bool appending = (c.flags & O_APPEND) != 0;
+        const std::string expected =
+            appending ? longer + Mission
+                      : longer.substr(0, Offset) + Mission + longer.substr(Offset + Mission.size());
+        std::string now(expected.size() + 1, '\0');
+        now.resize(std::max<ssize_t>(0, ::pread(fd, now.data(), now.size(), 0)));
+        const off_t offset = ::lseek(fd, 0, SEEK_CUR);
+        ::close(fd);
+        const std::set<std::string> left =
+            c.deleted ? std::set<std::string>{} : std::set<std::string>{"open.m"};
+        const bool held =
+            said.empty() && now == expected && folder.entries() == left &&
+            offset == static_cast<off_t>(appending ? expected.size() : Offset + Mission.size());
+        EXPECT_TRUE(held) << c.what << ": " << said << ", offset " << offset;
+        fs::remove(path);
+        ++tried;
+        whole += held;
+    }
+    int pipe[2];
+    ASSERT_EQ(::pipe(pipe), 0);
+    EXPECT_EQ(saveError("/dev/fd/" + std::to_string(pipe[1]), Mission), "");
+    ::close(pipe[1]);
+    std::string received;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(pipe[0], buffer, sizeof buffer)) > 0;) received.append(buffer, n);
+    ::close(pipe[0]);
+    EXPECT_EQ(received, Mission) << "pipe";
+    std::printf("%d open files tried, a pipe among them, %d whole\n", tried + 1,
+                whole + (received == Mission));
+}
+
+// /proc names the open files of other programs too; the save has no
+// descriptor of its own for such a one and leaves it alone.
+TEST_F(SafeSave, AnotherProgramsOpenFileIsRefused)
+{
+    const std::string path = folder / "theirs.m";
+    writeFile(path, Earlier);
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t holder = ::fork();
+    if (holder == 0) {
+        ::dup2(::open(path.c_str(), O_WRONLY), 200);
+        ::close(ready[0]);
+        [[maybe_unused]] auto written = ::write(ready[1], "y", 1);
+        ::pause();
+        ::_exit(0);
+    }
+    ::close(ready[1]);
+    char answer = 'n';
+    [[maybe_unused]] auto got = ::read(ready[0], &answer, 1);
+    ::close(ready[0]);
+    const std::string name = "/proc/" + std::to_string(holder) + "/fd/200";
+    const std::string said = saveErrorAndCause(name, Mission);
+    ::kill(holder, SIGKILL);
+    ::waitpid(holder, nullptr, 0);
+    EXPECT_EQ(said, "Cannot create file " + name + ": " + std::string(detail::OthersOpenFileCause));
+    EXPECT_EQ(readFile(path), Earlier);
+    expectOnly({"theirs.m"});
+}
+
+// How a save's unnamed file got its name, counted by the seam.
+struct Naming {
+    int byDescriptor = 0;
+    int throughProc = 0;
+};
+
+Naming naming;
+bool refuseDescriptorLinks = false;
+bool refuseProcLinks = false;
+
+int countedLink(int from, const char* fromName, int at, const char* name, int flags)
+{
+    const bool byDescriptor = (flags & AT_EMPTY_PATH) != 0;
+    if (byDescriptor ? refuseDescriptorLinks : refuseProcLinks) return errno = ENOENT, -1;
+    const int result = ::linkat(from, fromName, at, name, flags);
+    if (result == 0) ++(byDescriptor ? naming.byDescriptor : naming.throughProc);
+    return result;
+}
+
+// Where /proc is, for a save in a child process.
+enum class Proc { Mounted, Unmounted, OfAnotherPidNamespace };
+
+// Gives the child process a mount namespace of its own without /proc, or
+// with a /proc of a new PID namespace, in which this process is not seen.
+bool arrangeProc(Proc proc)
+{
+    if (proc == Proc::Mounted) return true;
+    const int namespaces = proc == Proc::Unmounted ? CLONE_NEWNS : CLONE_NEWNS | CLONE_NEWPID;
+    if (::unshare(namespaces) != 0 ||
+        ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+        return false;
+    if (proc == Proc::Unmounted) {
+        if (::umount2("/proc", MNT_DETACH) != 0) return false;
+    } else if (inChildProcess([] { return ::mount("proc", "/proc", "proc", 0, nullptr); }) != 0) {
+        return false;
+    }
+    return ::access("/proc/self", F_OK) != 0;
+}
+
+// Saves that no /proc serves, as in a chroot or a mount namespace without
+// it: the unnamed file is linked by its descriptor where the kernel allows,
+// or the save writes a named file instead. /proc is taken away for real in a
+// mount namespace of a child process, or by the seam.
+TEST_F(SafeSave, SavesWithoutProc)
+{
+    struct Case {
+        const char* what;
+        Proc proc;
+        bool refuseDescriptor;
+        bool refuseProc;
+        Naming expected;
+    };
+    const Case cases[] = {
+        {"no /proc", Proc::Unmounted, false, false, {1, 0}},
+        {"no /proc, no descriptor links", Proc::Unmounted, true, false, {0, 0}},
+        {"another PID namespace's /proc", Proc::OfAnotherPidNamespace, false, false, {1, 0}},
+        {"another PID namespace's /proc, no descriptor links",
+         Proc::OfAnotherPidNamespace,
+         true,
+         false,
+         {0, 0}},
+        {"descriptor links and /proc refused by the seam", Proc::Mounted, true, true, {0, 0}},
+        {"/proc, no descriptor links", Proc::Mounted, true, false, {0, 1}},
+    };
+    int tried = 0, whole = 0;
+    for (const Case& c : cases) {
+        if (c.proc != Proc::Mounted && ::geteuid() != 0) {
+            std::printf("%s: skipped, needs root to make namespaces\n", c.what);
+            continue;
+        }
+        writeFile(target, Earlier);
+        ::chmod(target.c_str(), 0640);
+        const int status = inChildProcess([&] {
+            if (!arrangeProc(c.proc)) return 3;
+            refuseDescriptorLinks = c.refuseDescriptor;
+            refuseProcLinks = c.refuseProc;
+            detail::saveSystemCalls().linkat = countedLink;
+            const std::string said = saveErrorAndCause(target, Mission);
+            if (!said.empty()) std::printf("%s: %s\n", c.what, said.c_str());
+            return said.empty() && naming.byDescriptor == c.expected.byDescriptor &&
+                           naming.throughProc == c.expected.throughProc
+                       ? 0
+                       : 1;
+        });
+        const bool held = status == 0 && readFile(target) == Mission && modeOf(target) == 0640 &&
+                          folder.entries() == std::set<std::string>{"vaskel.m"};
+        EXPECT_TRUE(held) << c.what << ": status " << status;
+        ++tried;
+        whole += held;
+    }
+    std::printf("%d saves without /proc tried, %d whole\n", tried, whole);
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include "mission/safe_save_detail.h"
 #include "safe_save_fixture.h"
 
 #include <array>
@@ -47,11 +48,59 @@ TEST_F(SafeSave, UncreatableTargetsFailAndLeaveNothing)
 {
     const std::array<CreateFailure, 3> cases{{
         {"directory", [](const auto& dir) { fs::create_directory(dir.path() / "vaskel.m"); },
-         "vaskel.m"},
-        {"missing folder", [](const auto&) {}, "missing/vaskel.m"},
-        {"empty name", [](const auto&) {}, ""},
+         "vaskel.m", "Is a directory"},
+        {"missing folder", [](const auto&) {}, "missing/vaskel.m", "No such file or directory"},
+        {"empty name", [](const auto&) {}, "", "No such file or directory"},
     }};
     for (const CreateFailure& c : cases) expectCreateFailsAndLeavesNothing(c);
+}
+
+// The names Windows takes for its devices, in any folder, letter case and
+// extension, and the names it makes of those that end in dots or spaces.
+TEST(WindowsFileNames, DevicesAndTrailingDotsAndSpacesAreKnown)
+{
+    const std::pair<const char*, const char*> devices[] = {
+        {"NUL", "NUL"},
+        {"nul", "nul"},
+        {"NUL.txt", "NUL"},
+        {"con.m", "con"},
+        {"Aux", "Aux"},
+        {"PRN.tar.gz", "PRN"},
+        {"COM1", "COM1"},
+        {"com9.log", "com9"},
+        {"LPT1", "LPT1"},
+        {"lpt9", "lpt9"},
+        {"NUL .m", "NUL"},
+        {"CONOUT$", "CONOUT$"},
+        {"COM\xC2\xB9", "COM\xC2\xB9"},
+        {"vaskel.m", ""},
+        {"NULL", ""},
+        {"COM10", ""},
+        {"COM0x", ""},
+        {"xNUL", ""},
+        {"CONSOLE.m", ""},
+        {"", ""},
+        {".NUL", ""},
+    };
+    for (const auto& [name, device] : devices) {
+        EXPECT_EQ(detail::deviceNamed(name), device) << name;
+    }
+    EXPECT_EQ(detail::deviceNamed(detail::lastPartOf("C:\\missions\\nul.m")), "nul");
+    EXPECT_EQ(detail::deviceNamed(detail::lastPartOf("missions/aux")), "aux");
+    const std::pair<const char*, const char*> trimmed[] = {
+        {"vaskel.m.", "vaskel.m"},
+        {"vaskel.m ", "vaskel.m"},
+        {"vaskel.m. . ", "vaskel.m"},
+        {"vaskel.m", "vaskel.m"},
+        {"dir.\\vaskel.m", "dir.\\vaskel.m"},
+        {"..", ".."},
+        {"dir/..", "dir/.."},
+        {"dir\\ .", "dir\\ ."},
+        {"a.b..", "a.b"},
+    };
+    for (const auto& [name, made] : trimmed) {
+        EXPECT_EQ(detail::withoutTrailingDotsAndSpaces(name), made) << name;
+    }
 }
 
 }  // namespace

@@ -58,7 +58,8 @@ TEST_F(SafeSave, ReadOnlyFileIsRefusedAndKept)
 
 TEST_F(SafeSave, NameThatIsNoUtf8IsRefused)
 {
-    expectCreateFailsAndLeavesNothing({"invalid UTF-8", [](const auto&) {}, "vaskel\xFF.m"});
+    expectCreateFailsAndLeavesNothing(
+        {"invalid UTF-8", [](const auto&) {}, "vaskel\xFF.m", "the name is not valid UTF-8"});
 }
 
 // Another program that holds the file: started, and known to hold it, when

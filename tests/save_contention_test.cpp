@@ -10,13 +10,16 @@
 #include <fcntl.h>
 #include <sched.h>
 #include <sys/file.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <string>
 #include <utility>
 
@@ -37,7 +40,7 @@ struct SaveOutcome {
 
 SaveOutcome saveAsNobody(const std::string& path)
 {
-    const std::string text = textAsNobody([&] {
+    const std::string text = textAsUser([&] {
         int waits = 0;
         try {
             replaceFile(path, Mission, [&] { ++waits; });
@@ -181,7 +184,7 @@ TEST_F(InPlace, SaveGivesUpOnAFileHeldTooLongAndKeepsIt)
     ASSERT_GT(holder, 0);
     const SaveOutcome outcome = saveAsNobody(inside);
     EXPECT_EQ(outcome.message, "Cannot create file " + inside);
-    EXPECT_EQ(outcome.cause, detail::InUseBySaveCause);
+    EXPECT_EQ(outcome.cause, "in use by another program");
     EXPECT_EQ(outcome.waits, 1);
     EXPECT_EQ(readFile(inside), Earlier);
     EXPECT_TRUE(ended(holder));
@@ -210,6 +213,89 @@ TEST_F(InPlace, ShortWriteLeavesNoTailOfTheEarlierText)
         });
         EXPECT_EQ(status, 0) << t.what;
         EXPECT_EQ(readFile(inside), Mission.substr(0, 1000)) << t.what;
+    }
+}
+
+// On a full disk a longer new mission fails the save before a byte of the
+// earlier one changes. The disk is a small tmpfs, filled up, in a mount
+// namespace of a child process's own.
+TEST_F(InPlace, FullDiskFailsTheSaveBeforeTheEarlierTextChanges)
+{
+    constexpr int CannotMount = 3;
+    constexpr int NotFull = 4;
+    const std::string earlier = std::string(5000, 'e') + "\r\n";
+    for (const InPlaceTarget& t : InPlaceTargets) {
+        fs::remove_all(place);
+        fs::create_directory(place);
+        const int status = inChildProcess([&] {
+            if (::unshare(CLONE_NEWNS) != 0 ||
+                ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+                ::mount("tmpfs", place.c_str(), "tmpfs", 0, "size=64k") != 0)
+                return CannotMount;
+            if (::chown(place.c_str(), t.folderOwner, t.folderOwner) != 0) return 5;
+            ::chmod(place.c_str(), t.folderMode);
+            writeFile(inside, earlier);
+            ::chmod(inside.c_str(), 0666);
+            if (::chown(inside.c_str(), t.fileOwner, t.fileOwner) != 0) return 5;
+            const int filler = ::open((place + "/filler").c_str(), O_WRONLY | O_CREAT, 0600);
+            const std::string block(4096, 'f');
+            while (::write(filler, block.data(), block.size()) > 0) {
+            }
+            if (errno != ENOSPC) return NotFull;
+            ::close(filler);
+            const std::string outcome = textAsUser([&] {
+                try {
+                    replaceFile(inside, Longer);
+                } catch (const SaveError& error) {
+                    return error.what() + std::string(": ") + error.cause();
+                }
+                return std::string("saved");
+            });
+            std::printf("%s: %s\n", t.what, outcome.c_str());
+            const bool failed = outcome == "Stream write error: No space left on device";
+            return failed && readFile(inside) == earlier ? 0 : 1;
+        });
+        if (status == CannotMount) GTEST_SKIP() << "no mount namespace for a tmpfs here";
+        EXPECT_EQ(status, 0) << t.what << ": the save did not fail with the earlier mission whole";
+    }
+}
+
+// What the reservation of room answers decides whether the save goes on: a
+// file system that cannot reserve leaves it to the write, a full one or a
+// quota fails the save with the earlier mission whole.
+TEST_F(InPlace, ReservationDecidesBeforeTheEarlierTextChanges)
+{
+    struct Answer {
+        int error;
+        std::string outcome;
+    };
+    const Answer answers[] = {
+        {EOPNOTSUPP, ""},
+        {ENOSYS, ""},
+        {EINVAL, ""},
+        {ENOSPC, "Stream write error: No space left on device"},
+        {EDQUOT, "Stream write error: Disk quota exceeded"},
+    };
+    static int failWith = 0;
+    for (const InPlaceTarget& t : InPlaceTargets) {
+        for (const Answer& answer : answers) {
+            arrange(t, Longer);
+            failWith = answer.error;
+            const std::string outcome = textAsUser([&] {
+                detail::saveSystemCalls().fallocate = [](int, int, off_t, off_t) {
+                    return errno = failWith, -1;
+                };
+                try {
+                    replaceFile(inside, Mission);
+                } catch (const SaveError& error) {
+                    return error.what() + std::string(": ") + error.cause();
+                }
+                return std::string();
+            });
+            EXPECT_EQ(outcome, answer.outcome) << t.what << ", " << std::strerror(answer.error);
+            EXPECT_EQ(readFile(inside), answer.outcome.empty() ? Mission : Longer)
+                << t.what << ", " << std::strerror(answer.error);
+        }
     }
 }
 

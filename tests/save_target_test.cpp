@@ -3,6 +3,17 @@
 
 #include "command_fixture.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include "posix_users.h"
+
+#include <sched.h>
+#include <sys/mount.h>
+#endif
+
+#include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <map>
 
@@ -32,6 +43,23 @@ std::map<std::string, std::string> folderContents()
     return contents;
 }
 
+#ifdef _WIN32
+// The current folder under a second drive letter: wine's drive Z:, which
+// shows the whole Unix file tree; empty elsewhere.
+std::string currentFolderOnAnotherDrive()
+{
+    using UnixName = char* (*)(const wchar_t*);
+    const auto unixName = reinterpret_cast<UnixName>(reinterpret_cast<void (*)()>(
+        ::GetProcAddress(::GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
+    char* name = unixName ? unixName(fs::current_path().c_str()) : nullptr;
+    if (!name) return {};
+    std::string path = "Z:" + std::string(name);
+    ::HeapFree(::GetProcessHeap(), 0, name);
+    std::replace(path.begin(), path.end(), '/', '\\');
+    return fs::exists(path) ? path : "";
+}
+#endif
+
 using SaveTarget = CommandTest;
 
 TEST_F(SaveTarget, MapNamingTheMissionsFileIsRefused)
@@ -40,9 +68,12 @@ TEST_F(SaveTarget, MapNamingTheMissionsFileIsRefused)
     const auto earlierMission = [] { writeFile("x.m", "earlier\r\n"); };
 #ifdef _WIN32
     constexpr bool namesIgnoreCase = true;
+    constexpr bool namesDropTrailingDots = true;
 #else
     constexpr bool namesIgnoreCase = false;
+    constexpr bool namesDropTrailingDots = false;
 #endif
+    const auto nothing = [] {};
     const Spelling spellings[] = {
         {"as typed", earlierMission, "x.m", plain("x.m"), true},
         {"with ./", earlierMission, "x.m", plain("./x.m"), true},
@@ -50,10 +81,38 @@ TEST_F(SaveTarget, MapNamingTheMissionsFileIsRefused)
         {"absolute", earlierMission, "x.m", [] { return fs::absolute("x.m").string(); }, true},
         {"output absolute", earlierMission, fs::absolute("x.m").string(), plain("x.m"), true},
         {"another letter case", earlierMission, "x.m", plain("X.M"), namesIgnoreCase},
+        {"new, another letter case", nothing, "x.m", plain("X.M"), namesIgnoreCase},
+        {"new, a trailing dot", nothing, "x.m", plain("x.m."), namesDropTrailingDots},
         {"another file", earlierMission, "x.m", plain("y.svg"), false},
-#ifndef _WIN32
+        {"a re-run onto the earlier map",
+         [] { writeFile("x.m", "earlier\r\n"), writeFile("y.svg", "<svg/>\n"); }, "x.m",
+         plain("y.svg"), false},
+        {"the same name in another folder",
+         [] {
+             writeFile("x.m", "earlier\r\n"), fs::create_directory("sub");
+             writeFile("sub/x.m", "other\r\n");
+         },
+         "x.m", plain("sub/x.m"), false},
+        {"new, the same name in another folder", [] { fs::create_directory("sub"); }, "x.m",
+         plain("sub/x.m"), false},
+#ifdef _WIN32
+        {"new, through \\\\?\\", nothing, "x.m",
+         [] { return "\\\\?\\" + fs::absolute("x.m").string(); }, true},
+        {"through \\\\?\\", earlierMission, "x.m",
+         [] { return "\\\\?\\" + fs::absolute("x.m").string(); }, true},
+        {"new, through \\\\.\\", nothing, "x.m",
+         [] { return "\\\\.\\" + fs::absolute("x.m").string(); }, true},
+        {"new, on another drive", nothing, "x.m",
+         [] {
+             const std::string drive = currentFolderOnAnotherDrive();
+             return drive.empty() ? drive : drive + "\\x.m";
+         },
+         true},
+#else
         {"symbolic link", [] { fs::create_symlink("x.m", "link.svg"); }, "x.m", plain("link.svg"),
          true},
+        {"new, through a link to its folder", [] { fs::create_directory_symlink(".", "alias"); },
+         "x.m", plain("alias/x.m"), true},
         {"dangling link", [] { fs::create_symlink("made.m", "dangling.m"); }, "dangling.m",
          plain("made.m"), true},
         {"link to a link",
@@ -69,6 +128,10 @@ TEST_F(SaveTarget, MapNamingTheMissionsFileIsRefused)
         for (const auto& entry : fs::directory_iterator(".")) fs::remove_all(entry.path());
         spelling.arrange();
         const std::string map = spelling.map();
+        if (map.empty()) {
+            std::printf("%s: left out, as the folder has no such name here\n", spelling.what);
+            continue;
+        }
         const auto before = folderContents();
         const CommandOutcome result =
             run({"--seed", "7", "--output", spelling.output, "--map", map});
@@ -85,6 +148,41 @@ TEST_F(SaveTarget, MapNamingTheMissionsFileIsRefused)
         EXPECT_EQ(folderContents(), before);
     }
 }
+
+#ifndef _WIN32
+// A bind mount shows a folder under a second path that only the folder's
+// identity tells from another folder, whether the mission is there yet or not.
+TEST_F(SaveTarget, MapThroughABindMountOfTheFolderIsRefused)
+{
+    if (::geteuid() != 0) GTEST_SKIP() << "a bind mount needs root";
+    constexpr int CannotMount = 3;
+    for (const bool earlier : {false, true}) {
+        SCOPED_TRACE(earlier ? "earlier mission" : "new mission");
+        for (const auto& entry : fs::directory_iterator(".")) fs::remove_all(entry.path());
+        fs::create_directory("bound");
+        if (earlier) writeFile("x.m", "earlier\r\n");
+        const int status = inChildProcess([] {
+            if (::unshare(CLONE_NEWNS) != 0 ||
+                ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+                ::mount(".", "bound", nullptr, MS_BIND, nullptr) != 0)
+                return CannotMount;
+            const CommandOutcome result =
+                run({"--seed", "7", "--output", "x.m", "--map", "bound/x.m"});
+            return result.code == cli::ExitCode::BadUsage &&
+                           result.err ==
+                               "qor-mission: --map 'bound/x.m' and --output 'x.m' name "
+                               "the same file; see 'qor-mission --help'\n"
+                       ? 0
+                       : 1;
+        });
+        if (status == CannotMount) GTEST_SKIP() << "no mount namespace for a bind mount here";
+        EXPECT_EQ(status, 0) << "the map was not refused";
+        const std::string mission = fs::exists("x.m") ? readFile("x.m") : "";
+        EXPECT_TRUE(mission == (earlier ? "earlier\r\n" : ""))
+            << "x.m holds " << mission.size() << " bytes";
+    }
+}
+#endif
 
 }  // namespace
 }  // namespace qor::test
