@@ -137,7 +137,8 @@ TEST_F(SafeSave, RewriteInPlaceKilledAtEachCallLeavesNoMix)
             return ::chown(inside.c_str(), t.fileOwner, t.fileOwner) == 0;
         };
         ASSERT_TRUE(arrange());
-        ASSERT_EQ(runAsNobody("").exitCode, 0);
+        const auto untouched = runAsNobody("");
+        ASSERT_EQ(untouched.exitCode, 0) << untouched.out;
         ASSERT_EQ(readFile(inside), newMission);
         // The file is opened by its name in the folder held open, which
         // /proc may spell as a path before the name.

@@ -98,7 +98,7 @@ foreach(heading IN ITEMS "QOR Random Mission Generator\n====" "\nInstall it\n---
   endif()
   set(at ${found})
 endforeach()
-foreach(linux_words IN ITEMS "Read-only file system" "in use by another save" "Bad file descriptor")
+foreach(linux_words IN ITEMS "Read-only file system" "qor-mission: write error" "Bad file descriptor")
   string(FIND "${text}" "${linux_words}" found)
   if(NOT found EQUAL -1)
     message(SEND_ERROR "README.txt quotes the Linux message \"${linux_words}\"")
