@@ -10,7 +10,7 @@ packages=(
   qt6-base-dev libgl-dev fonts-liberation
   libgtest-dev libgmock-dev libbenchmark-dev
   libxml2-utils librsvg2-bin fiu-utils strace
-  xvfb openbox qt6-gtk-platformtheme
+  xvfb x11-utils openbox qt6-gtk-platformtheme
   locales libc-l10n
   "$@"
 )

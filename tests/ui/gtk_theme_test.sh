@@ -16,6 +16,12 @@ start_virtual_display "$workdir" 1024x768x24
 # Without one, a window is not always made active.
 openbox --sm-disable >/dev/null 2>&1 &
 window_manager_pid=$!
+# The tests start once the window manager has taken the screen, which it says
+# on the root window; on a busy machine that takes a while.
+for _ in $(seq 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+    sleep 0.1
+done
 unset WAYLAND_DISPLAY QT_QPA_PLATFORMTHEME
 # What GTK and the X libraries keep until the end is theirs; the same tests
 # look for the program's own leaks in the headless run.
