@@ -907,8 +907,9 @@ bool arrangeProc(Proc proc)
 {
     if (proc == Proc::Mounted) return true;
     const int namespaces = proc == Proc::Unmounted ? CLONE_NEWNS : CLONE_NEWNS | CLONE_NEWPID;
+    // /proc alone is made private, as in a chroot "/" is no mount point.
     if (::unshare(namespaces) != 0 ||
-        ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+        ::mount(nullptr, "/proc", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
         return false;
     if (proc == Proc::Unmounted) {
         if (::umount2("/proc", MNT_DETACH) != 0) return false;

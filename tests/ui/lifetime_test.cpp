@@ -4,6 +4,7 @@
 #include <QLibraryInfo>
 #include <QProcess>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <stdexcept>
@@ -76,6 +77,7 @@ TEST(ProgramTest, WhenThePlatformCannotStartSaysWhyInOneLineAndExitsWithOne)
              ? "cannot open a display (WAYLAND_DISPLAY=wl-test)"
              : "cannot load the Qt platform plugin \"wayland\" named by QT_QPA_PLATFORM"},
     };
+    const QTemporaryDir runtime;
     for (const auto& [platform, wayland, reason] : cases) {
         SCOPED_TRACE(reason);
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -84,6 +86,8 @@ TEST(ProgramTest, WhenThePlatformCannotStartSaysWhyInOneLineAndExitsWithOne)
         }
         if (platform) environment.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
         if (wayland) environment.insert(QStringLiteral("WAYLAND_DISPLAY"), wayland);
+        // As on a desktop, so that Qt's Wayland plugin has nothing else to say.
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
         QProcess program;
         program.setProcessEnvironment(environment);
         program.start(QStringLiteral(QOR_WINDOW_PROGRAM), {});
