@@ -2,19 +2,26 @@
 
 #include "ui/Unit2.h"
 #include "ui/accessibility.h"
+#include "ui/form_builder.h"
 #include "ui/form_style.h"
 #include "ui/keyboard.h"
 #include "ui/selector.h"
-#include "ui_Unit1.h"
 #include "window_rules/window_rules.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSlider>
 
 namespace {
 
+namespace form1 = qor::layout::form1;
 using qor::ui::fitToText;
 
 qor::rules::CheckState checkState(const QCheckBox& box)
@@ -54,33 +61,29 @@ private:
     bool shown = false;
 };
 
-QComboBox& selectorBox(const QWidget& window, const qor::rules::SelectorRules& selector)
+QComboBox& selectorBox(const qor::ui::Form& form, const qor::rules::SelectorRules& selector)
 {
-    return *qobject_cast<QComboBox*>(&qor::ui::controlOf(window, selector.row()));
+    return form.get<QComboBox>(selector.control);
 }
 
 }  // namespace
 
 TForm1::TForm1(QWidget* parent)
     : QDialog(parent),
-      ui(std::make_unique<Ui::TForm1>()),
+      controls(*this, qor::layout::MainWindowLayout),
       nextSeed(qor::clockSeed),
       showError([this](const QString& text) { qor::ui::showErrorBox(this, text); })
 {
-    ui->setupUi(this);
     setObjectName(QStringLiteral("Form1"));
-    showRelease();
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
-    setFixedSize(size());
-    qor::ui::applyFonts(*this, qor::layout::MainWindowLayout);
     setUpSelectors();
     connectHandlers();
-    qor::ui::makeMainWindowAccessible(*this, *ui);
+    qor::ui::makeMainWindowAccessible(controls);
     qor::ui::useDialogKeyboard(*this);
     qor::ui::centreOnScreen(*this);
-    ui->NATO->setFocus();
+    controls.get(form1::NATO).setFocus();
     Configure = new TConfigure(this);
     run(&TForm1::FormCreate);
 }
@@ -104,16 +107,10 @@ void TForm1::keyPressEvent(QKeyEvent* event)
     QDialog::keyPressEvent(event);
 }
 
-void TForm1::showRelease()
-{
-    setWindowTitle(qor::ui::toQString(qor::layout::MainWindowLayout.caption));
-    ui->Label8->setText(qor::ui::toQString(qor::layout::VersionCaption));
-}
-
 void TForm1::setUpSelectors()
 {
     for (const qor::rules::SelectorRules* selector : qor::rules::Selectors) {
-        QComboBox& box = selectorBox(*this, *selector);
+        QComboBox& box = selectorBox(controls, *selector);
         qor::ui::makeSelector(box);
         qor::ui::fill(box, *selector);
     }
@@ -121,11 +118,16 @@ void TForm1::setUpSelectors()
 
 void TForm1::connectHandlers()
 {
-    connect(ui->Generate, &QPushButton::clicked, this, [this] { run(&TForm1::GenerateClick); });
-    connect(ui->NATO, &QCheckBox::clicked, this, [this] { run(&TForm1::NATOClick); });
-    connect(ui->Skill, &QSlider::valueChanged, this, [this] { run(&TForm1::SkillChange); });
-    connect(ui->Quit, &QPushButton::clicked, this, [this] { run(&TForm1::QuitClick); });
-    connect(ui->Config, &QPushButton::clicked, this, [this] { run(&TForm1::ConfigClick); });
+    const auto onClick = [this](qor::layout::ControlIndex button, void (TForm1::*handler)()) {
+        connect(&controls.get<QAbstractButton>(button), &QAbstractButton::clicked, this,
+                [this, handler] { run(handler); });
+    };
+    onClick(form1::Generate, &TForm1::GenerateClick);
+    onClick(form1::NATO, &TForm1::NATOClick);
+    onClick(form1::Quit, &TForm1::QuitClick);
+    onClick(form1::Config, &TForm1::ConfigClick);
+    connect(&controls.get<QSlider>(form1::Skill), &QSlider::valueChanged, this,
+            [this] { run(&TForm1::SkillChange); });
 }
 
 void TForm1::run(void (TForm1::*handler)())
@@ -142,32 +144,32 @@ void TForm1::run(void (TForm1::*handler)())
 qor::MissionSettings TForm1::settingsFromControls() const
 {
     return qor::rules::settingsFrom({
-        .playerText = ui->Player->currentText().toStdString(),
-        .mapText = ui->Map->currentText().toStdString(),
-        .weatherText = ui->Weather->currentText().toStdString(),
-        .skillPosition = ui->Skill->value(),
-        .guns = checkState(*ui->Guns),
-        .wingman = checkState(*ui->Wingman),
+        .playerText = controls.get<QComboBox>(form1::Player).currentText().toStdString(),
+        .mapText = controls.get<QComboBox>(form1::Map).currentText().toStdString(),
+        .weatherText = controls.get<QComboBox>(form1::Weather).currentText().toStdString(),
+        .skillPosition = controls.get<QSlider>(form1::Skill).value(),
+        .guns = checkState(controls.get<QCheckBox>(form1::Guns)),
+        .wingman = checkState(controls.get<QCheckBox>(form1::Wingman)),
     });
 }
 
 void TForm1::GenerateClick()
 {
     const qor::MissionSettings settings = settingsFromControls();
+    auto& progress = controls.get<QProgressBar>(form1::ProgressBar1);
     WaitCursor waitCursor;
     const std::uint32_t seed = qor::generate(
-        settings, nextSeed(), [this](int percent) { ui->ProgressBar1->setValue(percent); },
+        settings, nextSeed(), [&progress](int percent) { progress.setValue(percent); },
         qor::MissionFileName, [&waitCursor] { waitCursor.show(); });
     const std::string written = qor::rules::fullPath(qor::MissionFileName);
-    ui->ProgressBar1->setToolTip(
-        qor::ui::toQString(qor::rules::progressToolTip(settings, seed, written)));
+    progress.setToolTip(qor::ui::toQString(qor::rules::progressToolTip(settings, seed, written)));
 }
 
 void TForm1::NATOClick()
 {
-    const bool checked = ui->NATO->isChecked();
+    const bool checked = controls.get<QCheckBox>(form1::NATO).isChecked();
     for (const qor::rules::SelectorRules* selector : qor::rules::ExpansionSelectors) {
-        QComboBox& box = selectorBox(*this, *selector);
+        QComboBox& box = selectorBox(controls, *selector);
         qor::ui::applyEdits(box,
                             qor::rules::expansionEdits(*selector, qor::ui::entries(box), checked));
     }
@@ -175,10 +177,12 @@ void TForm1::NATOClick()
 
 void TForm1::SkillChange()
 {
-    if (const auto caption = qor::rules::skillCaption(ui->Skill->value())) {
-        ui->Label3->setText(qor::ui::toQString(*caption));
-        fitToText(*ui->Label3);
-        qor::ui::describeSkill(*ui);
+    const int position = controls.get<QSlider>(form1::Skill).value();
+    if (const auto caption = qor::rules::skillCaption(position)) {
+        auto& label = controls.get<QLabel>(form1::Label3);
+        label.setText(qor::ui::toQString(*caption));
+        fitToText(label);
+        qor::ui::describeSkill(controls);
     }
 }
 

@@ -2,16 +2,12 @@
 
 #include "mission/mission_writer.h"
 #include "ui/error_display.h"
+#include "ui/form_builder.h"
 
 #include <QDialog>
 
 #include <cstdint>
 #include <functional>
-#include <memory>
-
-namespace Ui {
-class TForm1;
-}
 
 class TConfigure;
 
@@ -45,13 +41,11 @@ private:
     // Runs a handler, handing anything it throws to the error display.
     void run(void (TForm1::*handler)());
 
-    // The caption and Label8 name the release.
-    void showRelease();
     void setUpSelectors();
     void connectHandlers();
     qor::MissionSettings settingsFromControls() const;
 
-    std::unique_ptr<Ui::TForm1> ui;
+    qor::ui::Form controls;
     SeedSource nextSeed;
     qor::ui::ErrorPresenter showError;
     TConfigure* Configure = nullptr;  // a child of this window, which deletes it

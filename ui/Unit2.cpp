@@ -1,26 +1,29 @@
 #include "ui/Unit2.h"
 
-#include "ui/accessibility.h"
 #include "ui/form_style.h"
 #include "ui/keyboard.h"
 #include "ui/selector.h"
-#include "ui_Unit2.h"
 #include "window_rules/window_rules.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+namespace configure = qor::layout::configure;
+
+}  // namespace
 
 TConfigure::TConfigure(QWidget* parent)
     : QDialog(parent),
-      ui(std::make_unique<Ui::TConfigure>()),
+      controls(*this, qor::layout::ConfigureLayout),
       OpenDialog1(this),
       runOpenDialog([this] { return OpenDialog1.run(); })
 {
-    ui->setupUi(this);
     setObjectName(QStringLiteral("Configure"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    setFixedSize(size());
-    qor::ui::applyFonts(*this, qor::layout::ConfigureLayout);
     connectHandlers();
-    qor::ui::labelControls(*this, qor::layout::ConfigureLayout);
     qor::ui::useDialogKeyboard(*this);
     qor::ui::centreOnScreen(*this);
 }
@@ -31,14 +34,17 @@ void TConfigure::setOpenDialog(qor::ui::OpenDialogRun run) { runOpenDialog = std
 
 void TConfigure::connectHandlers()
 {
-    connect(ui->Button1, &QPushButton::clicked, this, &TConfigure::Button1Click);
-    connect(ui->Button2, &QPushButton::clicked, this, &TConfigure::Button2Click);
+    connect(&controls.get<QPushButton>(configure::Button1), &QPushButton::clicked, this,
+            &TConfigure::Button1Click);
+    connect(&controls.get<QPushButton>(configure::Button2), &QPushButton::clicked, this,
+            &TConfigure::Button2Click);
 }
 
 void TConfigure::Button1Click()
 {
     const std::string fileName = runOpenDialog().toStdString();
-    ui->Edit1->setText(qor::ui::toQString(qor::rules::directoryPart(fileName)));
+    controls.get<QLineEdit>(configure::Edit1)
+        .setText(qor::ui::toQString(qor::rules::directoryPart(fileName)));
 }
 
 void TConfigure::Button2Click() { close(); }

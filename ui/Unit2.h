@@ -1,14 +1,9 @@
 #pragma once
 
+#include "ui/form_builder.h"
 #include "ui/open_dialog.h"
 
 #include <QDialog>
-
-#include <memory>
-
-namespace Ui {
-class TConfigure;
-}
 
 // The configure dialog: shows where the simulator's launcher was located.
 // Created hidden at start-up and shown modally by the main window.
@@ -27,7 +22,7 @@ private:
 
     void connectHandlers();
 
-    std::unique_ptr<Ui::TConfigure> ui;
+    qor::ui::Form controls;
     qor::ui::OpenDialog OpenDialog1;
     qor::ui::OpenDialogRun runOpenDialog;
 };

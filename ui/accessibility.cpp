@@ -1,12 +1,13 @@
 #include "ui/accessibility.h"
 
-#include "ui/form_style.h"
-#include "ui_Unit1.h"
+#include "ui/form_builder.h"
 
 #include <QApplication>
 #include <QColor>
 #include <QLabel>
 #include <QPalette>
+#include <QProgressBar>
+#include <QSlider>
 
 #include <algorithm>
 #include <cmath>
@@ -76,26 +77,17 @@ void makeSelectionReadable()
     }
 }
 
-// A buddy without a mnemonic in its caption: the caption's text stays as it
-// is, and no shortcut key is added.
-void labelControls(QWidget& window, const layout::WindowLayout& layout)
+void makeMainWindowAccessible(const Form& form)
 {
-    for (const layout::ControlRow& row : layout.controls) {
-        const auto labelled = layout::findControl(layout.controls, row.labels);
-        auto* caption = qobject_cast<QLabel*>(&controlOf(window, row));
-        if (labelled && caption) {
-            caption->setBuddy(&controlOf(window, layout.controls[labelled->index]));
-        }
-    }
-}
-
-void makeMainWindowAccessible(QWidget& window, Ui::TForm1& form)
-{
-    labelControls(window, layout::MainWindowLayout);
-    form.ProgressBar1->setAccessibleName(QStringLiteral("Progress"));
+    form.get<QProgressBar>(layout::form1::ProgressBar1)
+        .setAccessibleName(QStringLiteral("Progress"));
     describeSkill(form);
 }
 
-void describeSkill(Ui::TForm1& form) { form.Skill->setAccessibleDescription(form.Label3->text()); }
+void describeSkill(const Form& form)
+{
+    form.get<QSlider>(layout::form1::Skill)
+        .setAccessibleDescription(form.get<QLabel>(layout::form1::Label3).text());
+}
 
 }  // namespace qor::ui

@@ -1,15 +1,10 @@
 #pragma once
 
-#include "window_rules/window_layout.h"
-
 class QColor;
-class QWidget;
-
-namespace Ui {
-class TForm1;
-}  // namespace Ui
 
 namespace qor::ui {
+
+class Form;
 
 // The contrast that WCAG 2 asks of normal text against its background.
 inline constexpr double ReadableContrast = 4.5;
@@ -22,16 +17,11 @@ double contrastRatio(const QColor& first, const QColor& second);
 // standard palette's blue is one such colour.
 void makeSelectionReadable();
 
-// Makes each control that a caption labels in the layout known to screen
-// readers by it: the caption becomes the control's buddy, which Qt reports as
-// "labelled by".
-void labelControls(QWidget& window, const layout::WindowLayout& layout);
-
-// The main window's captions label their controls, and the progress bar gets
-// a name of its own.
-void makeMainWindowAccessible(QWidget& window, Ui::TForm1& form);
+// The main window's progress bar gets a name of its own, and the skill bar
+// its description.
+void makeMainWindowAccessible(const Form& form);
 
 // Gives the skill bar the skill name shown beside it as its description.
-void describeSkill(Ui::TForm1& form);
+void describeSkill(const Form& form);
 
 }  // namespace qor::ui

@@ -7,8 +7,6 @@
 #include <QLabel>
 #include <QScreen>
 
-#include <stdexcept>
-#include <string>
 #include <string_view>
 
 namespace qor::ui {
@@ -47,23 +45,6 @@ QFont formFont(layout::FontFace face)
 }
 
 QFont desktopFont() { return QFontDatabase::systemFont(QFontDatabase::GeneralFont); }
-
-QWidget& controlOf(const QWidget& window, const layout::ControlRow& row)
-{
-    auto* control = window.findChild<QWidget*>(toQString(row.name));
-    if (!control) throw std::logic_error("no control " + std::string(row.name));
-    return *control;
-}
-
-void applyFonts(QWidget& window, const layout::WindowLayout& layout)
-{
-    for (const layout::ControlRow& row : layout.controls) {
-        QWidget& control = controlOf(window, row);
-        if (row.font != layout::FontRole::Sans) control.setFont(formFont(row.face()));
-        auto* label = qobject_cast<QLabel*>(&control);
-        if (label && row.has(layout::SizedToText)) fitToText(*label);
-    }
-}
 
 void centreOnScreen(QWidget& window)
 {

@@ -17,13 +17,6 @@ QFont formFont(layout::FontFace face);
 // message boxes and the file dialog.
 QFont desktopFont();
 
-// Gives each control the font of its row, then fits the labels sized to
-// their text.
-void applyFonts(QWidget& window, const layout::WindowLayout& layout);
-
-// The window's control of the row's name.
-QWidget& controlOf(const QWidget& window, const layout::ControlRow& row);
-
 // Places the window at the centre of its screen's available area. A dialog
 // that has been placed is not moved over its parent when shown.
 void centreOnScreen(QWidget& window);
