@@ -15,6 +15,8 @@
 #include <QSlider>
 
 #include <algorithm>
+#include <array>
+#include <string>
 
 namespace qor::ui::test {
 namespace {
@@ -135,21 +137,39 @@ void expectEveryControlListed(const QWidget& window, const WindowLayout& layout)
     EXPECT_EQ(rows.size(), static_cast<qsizetype>(layout.controls.size()));
 }
 
-using LayoutTest = WindowTest;
-
-TEST_F(LayoutTest, MainWindowHasEveryControlWhereTheLayoutPutsIt)
+// A window's widgets among its parent's children, in the order Qt draws them
+// (the last on top) and screen readers read them.
+QWidgetList siblingsOf(const QWidget& control)
 {
-    expectLayout(form, layout::MainWindowLayout);
-    expectEveryControlListed(form, layout::MainWindowLayout);
+    QWidgetList siblings;
+    for (QObject* child : control.parentWidget()->children()) {
+        if (child->isWidgetType()) siblings << static_cast<QWidget*>(child);
+    }
+    return siblings;
 }
 
-TEST_F(LayoutTest, ConfigureDialogHasEveryControlWhereTheLayoutPutsIt)
+struct WindowCase {
+    const WindowLayout& layout;
+    const QWidget& window;
+};
+
+class LayoutTest : public WindowTest {
+protected:
+    std::array<WindowCase, 2> windows()
+    {
+        return {{{layout::MainWindowLayout, form}, {layout::ConfigureLayout, form.configure()}}};
+    }
+};
+
+TEST_F(LayoutTest, EachWindowHasEveryControlWhereTheLayoutPutsIt)
 {
-    expectLayout(form.configure(), layout::ConfigureLayout);
-    expectEveryControlListed(form.configure(), layout::ConfigureLayout);
+    for (const auto& [layout, window] : windows()) {
+        SCOPED_TRACE(layout.name);
+        expectLayout(window, layout);
+        expectEveryControlListed(window, layout);
+    }
 }
 
-// The form file has the shared values, as uic needs them there.
 TEST_F(LayoutTest, SkillBarAndProgressBarHaveTheSharedRangesAndSteps)
 {
     const auto& skill = control<QSlider>("Skill");
@@ -163,23 +183,71 @@ TEST_F(LayoutTest, SkillBarAndProgressBarHaveTheSharedRangesAndSteps)
     EXPECT_EQ(progress.maximum(), rules::ProgressMaximum);
 }
 
-// The table's order is the Tab order: the form file's tab stops follow it.
+// The table's order is the Tab order.
 TEST_F(LayoutTest, TheFocusChainFollowsTheTableOrder)
 {
-    QStringList tableOrder;
-    for (const ControlRow& row : layout::MainWindowControls) {
-        if (control<QWidget>(std::string(row.name).c_str()).focusPolicy() & Qt::TabFocus) {
-            tableOrder << toQString(row.name);
+    for (const auto& [layout, window] : windows()) {
+        SCOPED_TRACE(layout.name);
+        QStringList tableOrder;
+        for (const ControlRow& row : layout.controls) {
+            if (child<QWidget>(window, std::string(row.name).c_str()).focusPolicy() &
+                Qt::TabFocus) {
+                tableOrder << toQString(row.name);
+            }
+        }
+        ASSERT_FALSE(tableOrder.isEmpty());
+        QStringList chain;
+        const QWidget& first = child<QWidget>(window, tableOrder.front().toLatin1().constData());
+        for (const QWidget* widget = &first; chain.size() <= tableOrder.size();
+             widget = widget->nextInFocusChain()) {
+            if (tableOrder.contains(widget->objectName())) chain << widget->objectName();
+            if (widget->nextInFocusChain() == &first) break;
+        }
+        EXPECT_EQ(chain, tableOrder);
+    }
+}
+
+// A screen reader meets each caption just before the control it names.
+TEST_F(LayoutTest, EachCaptionComesJustBeforeTheControlItLabels)
+{
+    for (const auto& [layout, window] : windows()) {
+        for (const ControlRow& row : layout.controls) {
+            if (row.labels.empty()) continue;
+            SCOPED_TRACE(row.name);
+            const auto& caption = child<QLabel>(window, std::string(row.name).c_str());
+            auto& labelled = child<QWidget>(window, std::string(row.labels).c_str());
+            EXPECT_EQ(caption.buddy(), &labelled);
+            const QWidgetList siblings = siblingsOf(labelled);
+            const qsizetype place = siblings.indexOf(&labelled);
+            ASSERT_GT(place, 0);
+            EXPECT_EQ(siblings.at(place - 1), &caption);
         }
     }
-    QStringList chain;
-    const QWidget& first = control<QWidget>("NATO");
-    for (const QWidget* widget = &first; chain.size() <= tableOrder.size();
-         widget = widget->nextInFocusChain()) {
-        if (tableOrder.contains(widget->objectName())) chain << widget->objectName();
-        if (widget->nextInFocusChain() == &first) break;
+}
+
+// Where controls overlap, as a check box on its panel does, the earlier row
+// is drawn over the later one.
+TEST_F(LayoutTest, OfOverlappingControlsTheEarlierRowLiesOnTop)
+{
+    int overlaps = 0;
+    for (const auto& [layout, window] : windows()) {
+        const auto rows = layout.controls;
+        for (std::size_t upper = 0; upper < rows.size(); ++upper) {
+            const auto& above = child<QWidget>(window, std::string(rows[upper].name).c_str());
+            for (std::size_t lower = upper + 1; lower < rows.size(); ++lower) {
+                const auto& below = child<QWidget>(window, std::string(rows[lower].name).c_str());
+                if (above.parentWidget() != below.parentWidget() ||
+                    !above.geometry().intersects(below.geometry())) {
+                    continue;
+                }
+                ++overlaps;
+                const QWidgetList siblings = siblingsOf(above);
+                EXPECT_GT(siblings.indexOf(&above), siblings.indexOf(&below))
+                    << rows[upper].name << " under " << rows[lower].name;
+            }
+        }
     }
-    EXPECT_EQ(chain, tableOrder);
+    EXPECT_GT(overlaps, 0) << "the layout has frames around its controls";
 }
 
 }  // namespace
