@@ -1,9 +1,9 @@
 #pragma once
 
 // The two windows' controls at 96 pixels per inch, row by row. Every front end
-// builds its windows from these rows or is held to them by its tests. The row
-// order is the Tab order and the stacking order (the first row lies on top),
-// and each caption comes just before the control it labels.
+// builds its windows from these rows. The row order is the Tab order and the
+// stacking order (the first row lies on top), and each caption comes just
+// before the control it labels.
 
 #include "mission/catalogue.h"
 #include "mission/release.h"
