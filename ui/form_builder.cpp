@@ -107,8 +107,8 @@ QWidget* makeControl(QWidget& parent, const ControlRow& row)
     throw std::logic_error("unknown control kind");
 }
 
-// The controls that do without one take the window's font, the layout's
-// sans serif face.
+// A control in the sans serif face keeps the font it takes from the window,
+// which is that face.
 void setUp(QWidget& control, const ControlRow& row)
 {
     control.setObjectName(toQString(row.name));
