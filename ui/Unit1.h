@@ -1,12 +1,9 @@
 #pragma once
 
-#include "mission/mission_writer.h"
-#include "ui/error_display.h"
+#include "ui/window_views.h"
 
 #include <QDialog>
 
-#include <cstdint>
-#include <functional>
 #include <memory>
 
 namespace Ui {
@@ -20,8 +17,7 @@ class TConfigure;
 class TForm1 : public QDialog {
     Q_OBJECT
 public:
-    // Gives the seed of the next mission; by default the clock's.
-    using SeedSource = std::function<std::uint32_t()>;
+    using SeedSource = qor::rules::MainWindowController::SeedSource;
 
     explicit TForm1(QWidget* parent = nullptr);
     ~TForm1() override;
@@ -42,17 +38,12 @@ private:
     void ConfigClick();
     void FormCreate();
 
-    // Runs a handler, handing anything it throws to the error display.
-    void run(void (TForm1::*handler)());
-
     // The caption and Label8 name the release.
     void showRelease();
     void setUpSelectors();
     void connectHandlers();
-    qor::MissionSettings settingsFromControls() const;
 
     std::unique_ptr<Ui::TForm1> ui;
-    SeedSource nextSeed;
-    qor::ui::ErrorPresenter showError;
     TConfigure* Configure = nullptr;  // a child of this window, which deletes it
+    qor::ui::MainWindowView view{*this};
 };

@@ -8,10 +8,7 @@
 #include "window_rules/window_rules.h"
 
 TConfigure::TConfigure(QWidget* parent)
-    : QDialog(parent),
-      ui(std::make_unique<Ui::TConfigure>()),
-      OpenDialog1(this),
-      runOpenDialog([this] { return OpenDialog1.run(); })
+    : QDialog(parent), ui(std::make_unique<Ui::TConfigure>()), OpenDialog1(this)
 {
     ui->setupUi(this);
     setObjectName(QStringLiteral("Configure"));
@@ -27,7 +24,7 @@ TConfigure::TConfigure(QWidget* parent)
 
 TConfigure::~TConfigure() = default;
 
-void TConfigure::setOpenDialog(qor::ui::OpenDialogRun run) { runOpenDialog = std::move(run); }
+void TConfigure::setOpenDialog(qor::ui::OpenDialogRun run) { view.setOpenDialog(std::move(run)); }
 
 void TConfigure::connectHandlers()
 {
@@ -35,10 +32,6 @@ void TConfigure::connectHandlers()
     connect(ui->Button2, &QPushButton::clicked, this, &TConfigure::Button2Click);
 }
 
-void TConfigure::Button1Click()
-{
-    const std::string fileName = runOpenDialog().toStdString();
-    ui->Edit1->setText(qor::ui::toQString(qor::rules::directoryPart(fileName)));
-}
+void TConfigure::Button1Click() { view.handlers().Button1Click(); }
 
-void TConfigure::Button2Click() { close(); }
+void TConfigure::Button2Click() { view.handlers().Button2Click(); }

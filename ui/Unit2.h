@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/open_dialog.h"
+#include "ui/window_views.h"
 
 #include <QDialog>
 
@@ -29,5 +30,5 @@ private:
 
     std::unique_ptr<Ui::TConfigure> ui;
     qor::ui::OpenDialog OpenDialog1;
-    qor::ui::OpenDialogRun runOpenDialog;
+    qor::ui::ConfigureView view{*this, [this] { return OpenDialog1.run(); }};
 };

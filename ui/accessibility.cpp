@@ -93,9 +93,15 @@ void makeMainWindowAccessible(QWidget& window, Ui::TForm1& form)
 {
     labelControls(window, layout::MainWindowLayout);
     form.ProgressBar1->setAccessibleName(QStringLiteral("Progress"));
-    describeSkill(form);
+    describeSkill(window);
 }
 
-void describeSkill(Ui::TForm1& form) { form.Skill->setAccessibleDescription(form.Label3->text()); }
+void describeSkill(const QWidget& window)
+{
+    const auto& rows = layout::MainWindowControls;
+    const auto* caption =
+        qobject_cast<QLabel*>(&controlOf(window, rows[layout::form1::Label3.index]));
+    controlOf(window, rows[layout::form1::Skill.index]).setAccessibleDescription(caption->text());
+}
 
 }  // namespace qor::ui

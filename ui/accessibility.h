@@ -31,7 +31,8 @@ void labelControls(QWidget& window, const layout::WindowLayout& layout);
 // a name of its own.
 void makeMainWindowAccessible(QWidget& window, Ui::TForm1& form);
 
-// Gives the skill bar the skill name shown beside it as its description.
-void describeSkill(Ui::TForm1& form);
+// Gives the main window's skill bar the skill name shown beside it as its
+// description.
+void describeSkill(const QWidget& window);
 
 }  // namespace qor::ui
