@@ -20,6 +20,7 @@ public:
     rules::MainWindowController& handlers() { return controller; }
     void setErrorPresenter(ErrorPresenter presenter) { presentError = std::move(presenter); }
 
+private:
     std::string text(layout::ControlIndex selector) const override;
     int skillPosition() const override;
     rules::CheckState checkState(layout::ControlIndex box) const override;
@@ -36,7 +37,6 @@ public:
     void showConfigure() override;
     void close() override;
 
-private:
     template <typename Widget>
     Widget& control(layout::ControlIndex name) const;
 
@@ -53,12 +53,12 @@ public:
     rules::ConfigureController<char>& handlers() { return controller; }
     void setOpenDialog(OpenDialogRun run) { runOpenDialog = std::move(run); }
 
+private:
     // The dialog keeps its own file name, which it returns also after a cancel.
     void runFileDialog(std::string& fileName) override;
     void setEdit1(std::string_view text) override;
     void close() override;
 
-private:
     QDialog& dialog;
     OpenDialogRun runOpenDialog;
     rules::ConfigureController<char> controller{*this};

@@ -25,23 +25,26 @@ public:
     HWND progressTooltip();
     void scaleTooltip(UINT dpi);
 
+private:
+    // What the handlers read: the texts in the ANSI code page.
     std::string text(layout::ControlIndex selector) const override;
-    int skillPosition() const override;
-    rules::CheckState checkState(layout::ControlIndex box) const override;
     rules::EntryList entries(const rules::SelectorRules& selector) const override;
+    rules::CheckState checkState(layout::ControlIndex box) const override;
+    int skillPosition() const override;
+    MissionSettings inUtf8(MissionSettings settings) const override;
+
+    // What they change.
     void applyEdits(const rules::SelectorRules& selector,
                     std::span<const rules::ListEdit> edits) override;
     void setSkillCaption(std::string_view caption) override;
     void setProgress(int percent) override;
     void setProgressTooltip(std::string_view text) override;
-    MissionSettings inUtf8(MissionSettings settings) const override;
     void showWaitCursor() override;
     void restoreCursor() override;
     void showError(std::string_view text) override;
     void showConfigure() override { openConfigure(); }
     void close() override;
 
-private:
     DialogWindow& window;
     std::function<void()> openConfigure;
     ErrorPresenter presentError;
