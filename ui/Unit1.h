@@ -1,13 +1,9 @@
 #pragma once
 
-#include "mission/mission_writer.h"
-#include "ui/error_display.h"
 #include "ui/form_builder.h"
+#include "ui/window_views.h"
 
 #include <QDialog>
-
-#include <cstdint>
-#include <functional>
 
 class TConfigure;
 
@@ -16,8 +12,7 @@ class TConfigure;
 class TForm1 : public QDialog {
     Q_OBJECT
 public:
-    // Gives the seed of the next mission; by default the clock's.
-    using SeedSource = std::function<std::uint32_t()>;
+    using SeedSource = qor::rules::MainWindowController::SeedSource;
 
     explicit TForm1(QWidget* parent = nullptr);
     ~TForm1() override;
@@ -38,15 +33,10 @@ private:
     void ConfigClick();
     void FormCreate();
 
-    // Runs a handler, handing anything it throws to the error display.
-    void run(void (TForm1::*handler)());
-
     void setUpSelectors();
     void connectHandlers();
-    qor::MissionSettings settingsFromControls() const;
 
     qor::ui::Form controls;
-    SeedSource nextSeed;
-    qor::ui::ErrorPresenter showError;
     TConfigure* Configure = nullptr;  // a child of this window, which deletes it
+    qor::ui::MainWindowView view{*this, controls};
 };

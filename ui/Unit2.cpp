@@ -5,7 +5,6 @@
 #include "ui/selector.h"
 #include "window_rules/window_rules.h"
 
-#include <QLineEdit>
 #include <QPushButton>
 
 namespace {
@@ -15,10 +14,7 @@ namespace configure = qor::layout::configure;
 }  // namespace
 
 TConfigure::TConfigure(QWidget* parent)
-    : QDialog(parent),
-      controls(*this, qor::layout::ConfigureLayout),
-      OpenDialog1(this),
-      runOpenDialog([this] { return OpenDialog1.run(); })
+    : QDialog(parent), controls(*this, qor::layout::ConfigureLayout), OpenDialog1(this)
 {
     setObjectName(QStringLiteral("Configure"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -30,7 +26,7 @@ TConfigure::TConfigure(QWidget* parent)
 
 TConfigure::~TConfigure() = default;
 
-void TConfigure::setOpenDialog(qor::ui::OpenDialogRun run) { runOpenDialog = std::move(run); }
+void TConfigure::setOpenDialog(qor::ui::OpenDialogRun run) { view.setOpenDialog(std::move(run)); }
 
 void TConfigure::connectHandlers()
 {
@@ -40,11 +36,6 @@ void TConfigure::connectHandlers()
             &TConfigure::Button2Click);
 }
 
-void TConfigure::Button1Click()
-{
-    const std::string fileName = runOpenDialog().toStdString();
-    controls.get<QLineEdit>(configure::Edit1)
-        .setText(qor::ui::toQString(qor::rules::directoryPart(fileName)));
-}
+void TConfigure::Button1Click() { view.handlers().Button1Click(); }
 
-void TConfigure::Button2Click() { close(); }
+void TConfigure::Button2Click() { view.handlers().Button2Click(); }

@@ -2,6 +2,7 @@
 
 #include "ui/form_builder.h"
 #include "ui/open_dialog.h"
+#include "ui/window_views.h"
 
 #include <QDialog>
 
@@ -24,5 +25,5 @@ private:
 
     qor::ui::Form controls;
     qor::ui::OpenDialog OpenDialog1;
-    qor::ui::OpenDialogRun runOpenDialog;
+    qor::ui::ConfigureView view{*this, controls, [this] { return OpenDialog1.run(); }};
 };

@@ -7,6 +7,7 @@
 #include "ui/icon_images.h"
 #include "ui/keyboard.h"
 #include "ui/selector.h"
+#include "window_rules/window_controller.h"
 #include "window_rules/window_rules.h"
 
 #include <QIcon>
@@ -140,7 +141,8 @@ bool Application::notify(QObject* receiver, QEvent* event)
     try {
         return QApplication::notify(receiver, event);
     } catch (const std::exception& error) {
-        showErrorBox(activeWindow(), errorText(error));
+        rules::showError(
+            error, [](std::string_view text) { showErrorBox(activeWindow(), errorBoxText(text)); });
     }
     return false;
 }

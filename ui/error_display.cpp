@@ -8,13 +8,10 @@
 
 namespace qor::ui {
 
-QString errorText(const std::exception& error)
+QString errorBoxText(std::string_view text)
 {
-    const std::string text = rules::errorText(error);
     return QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size()));
 }
-
-QString unexpectedErrorText() { return toQString(rules::errorText(rules::UnexpectedErrorMessage)); }
 
 void showErrorBox(QWidget* parent, const QString& text)
 {

@@ -3,8 +3,7 @@
 #include <QString>
 
 #include <functional>
-
-#include <exception>
+#include <string_view>
 
 class QWidget;
 
@@ -13,12 +12,9 @@ namespace qor::ui {
 // Shows the error box's text to the user and returns once it has been seen.
 using ErrorPresenter = std::function<void(const QString& text)>;
 
-// What the user is told of an error: its message and a full stop, and for a
-// failed save, where and why.
-QString errorText(const std::exception& error);
-
-// What the user is told of anything else thrown.
-QString unexpectedErrorText();
+// The error box's text from the window rules' bytes, which are those of the
+// local code page: a failed save's reason comes from the system.
+QString errorBoxText(std::string_view text);
 
 // The program's one error display: a modal critical message box captioned
 // with the application title, showing the text, with OK.

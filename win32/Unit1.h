@@ -2,23 +2,20 @@
 
 // The main window: the settings, Generate, the progress, and Quit.
 
-#include "mission/mission_writer.h"
 #include "win32/dialog_window.h"
 #include "win32/error_box.h"
+#include "win32/main_window_view.h"
 #include "win32/selector.h"
 
 #include <windows.h>
 
-#include <cstdint>
-#include <functional>
 #include <memory>
-#include <string>
 
 class TConfigure;
 
 class TForm1 {
 public:
-    using SeedSource = std::function<std::uint32_t()>;
+    using SeedSource = qor::rules::MainWindowController::SeedSource;
 
     // Creates the window hidden, with the configure dialog hidden beside it.
     TForm1();
@@ -31,7 +28,7 @@ public:
     HWND control(qor::layout::ControlIndex name) const { return window.control(name); }
     UINT dpi() const { return window.dpi(); }
     // The progress bar's tooltip, which tells the last mission's seed.
-    HWND progressTooltip();
+    HWND progressTooltip() { return view.progressTooltip(); }
     TConfigure& configure() { return *Configure; }
 
     // Where each mission's seed comes from: the clock unless replaced.
@@ -50,19 +47,13 @@ private:
     void FormCreate();
     bool onMessage(UINT message, WPARAM wParam, LPARAM lParam);
     bool onCommand(int id, int code);
-    void run(void (TForm1::*handler)());
     void setUpSelectors();
     void setUpSkill();
     void setUpProgress();
     void setIcon(UINT dpi);
-    qor::MissionSettings settingsFromControls() const;
-    int skillPosition() const;
-    void setProgressTooltip(const std::wstring& text);
 
     qor::win32::DialogWindow window;
-    HWND tooltip = nullptr;
     qor::win32::DropDownMemory dropDown;
-    SeedSource nextSeed;
-    qor::win32::ErrorPresenter presentError;
     std::unique_ptr<TConfigure> Configure;
+    qor::win32::MainWindowView view;
 };

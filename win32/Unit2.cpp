@@ -51,12 +51,7 @@ bool runLauncherDialog(HWND owner, std::wstring& fileName)
     return true;
 }
 
-TConfigure::TConfigure(HWND owner)
-    : ownerWindow(owner),
-      openFile(runLauncherDialog),
-      fileName(qor::win32::widen(qor::rules::LauncherFileName))
-{
-}
+TConfigure::TConfigure(HWND owner) : ownerWindow(owner), openFile(runLauncherDialog) {}
 
 DialogWindow& TConfigure::window()
 {
@@ -104,11 +99,9 @@ bool TConfigure::onMessage(UINT message, WPARAM wParam)
     return true;
 }
 
-void TConfigure::Button1Click()
-{
-    openFile(handle(), fileName);
-    const std::wstring directory(qor::rules::directoryPart(std::wstring_view(fileName)));
-    ::SetWindowTextW(control(configure::Edit1), directory.c_str());
-}
+void TConfigure::runFileDialog(std::wstring& fileName) { openFile(handle(), fileName); }
 
-void TConfigure::Button2Click() { endModal(); }
+void TConfigure::setEdit1(std::wstring_view text)
+{
+    ::SetWindowTextW(control(configure::Edit1), std::wstring(text).c_str());
+}

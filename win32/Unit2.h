@@ -3,6 +3,7 @@
 // The configure dialog: where the simulator's launcher is. Nothing reads it.
 
 #include "win32/dialog_window.h"
+#include "window_rules/window_controller.h"
 
 #include <windows.h>
 // After windows.h.
@@ -12,7 +13,7 @@
 #include <optional>
 #include <string>
 
-class TConfigure {
+class TConfigure : private qor::rules::ConfigureView<wchar_t> {
 public:
     // Runs the system's open-file dialog on fileName, which it replaces with
     // the user's choice; false when cancelled.
@@ -31,10 +32,13 @@ public:
 
     void setOpenFileRunner(OpenFileRunner runner) { openFile = std::move(runner); }
 
-    void Button1Click();
-    void Button2Click();
+    void Button1Click() { controller.Button1Click(); }
+    void Button2Click() { controller.Button2Click(); }
 
 private:
+    void runFileDialog(std::wstring& fileName) override;
+    void setEdit1(std::wstring_view text) override;
+    void close() override { endModal(); }
     bool onMessage(UINT message, WPARAM wParam);
     void endModal();
     qor::win32::DialogWindow& window();
@@ -42,8 +46,8 @@ private:
     HWND ownerWindow;
     std::optional<qor::win32::DialogWindow> madeWindow;
     OpenFileRunner openFile;
-    std::wstring fileName;
     bool showing = false;
+    qor::rules::ConfigureController<wchar_t> controller{*this};
 };
 
 // The open-file dialog's options: the read-only box shown and ticked, the typed

@@ -2,6 +2,7 @@
 
 #include "win32/Unit1.h"
 #include "win32/error_box.h"
+#include "window_rules/window_controller.h"
 
 #include <exception>
 
@@ -15,7 +16,9 @@ int runApplication(int showCommand)
         form.show(showCommand);
         return runMessageLoop();
     } catch (const std::exception& error) {
-        presentError(error, [](const wchar_t* text) { showErrorBox(nullptr, text); });
+        rules::showError(error, [](std::string_view text) {
+            presentText(text, [](const wchar_t* boxText) { showErrorBox(nullptr, boxText); });
+        });
         return 1;
     }
 }

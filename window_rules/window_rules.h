@@ -134,12 +134,22 @@ std::string progressToolTip(const MissionSettings& settings, std::uint32_t seed,
 
 // --- Errors ----------------------------------------------------------------
 
+// The error box's texts that are known at compile time, so that showing
+// them allocates nothing, and their messages: the texts without the full stop.
+inline constexpr std::string_view UnexpectedErrorText = "Unexpected error.";
+inline constexpr std::string_view OutOfMemoryText = "Out of memory.";
+
+constexpr std::string_view messageOf(std::string_view boxText)
+{
+    return boxText.substr(0, boxText.size() - 1);
+}
+
 // The message of an error that carries none of its own.
-inline constexpr std::string_view UnexpectedErrorMessage = "Unexpected error";
+inline constexpr std::string_view UnexpectedErrorMessage = messageOf(UnexpectedErrorText);
 
 // What the user is told of memory running out, in place of the error's own
 // message, which means nothing to a user.
-inline constexpr std::string_view OutOfMemoryMessage = "Out of memory";
+inline constexpr std::string_view OutOfMemoryMessage = messageOf(OutOfMemoryText);
 
 // The message of an error that reached a handler's end.
 std::string_view errorMessage(const std::exception& error);

@@ -1,0 +1,144 @@
+#include "win32/main_window_view.h"
+
+#include "mission/windows_text.h"
+#include "win32/ansi_text.h"
+#include "win32/selector.h"
+
+#include <commctrl.h>
+
+namespace qor::win32 {
+
+namespace {
+
+namespace form1 = layout::form1;
+
+constexpr int TooltipWidth = 600;
+
+// Line breaks as the tooltip draws them.
+std::wstring tooltipLines(const std::wstring& text)
+{
+    std::wstring lines;
+    for (const wchar_t character : text) {
+        if (character == L'\n') lines += L'\r';
+        lines += character;
+    }
+    return lines;
+}
+
+}  // namespace
+
+MainWindowView::MainWindowView(DialogWindow& mainWindow, std::function<void()> runConfigure)
+    : window(mainWindow),
+      openConfigure(std::move(runConfigure)),
+      presentError([&mainWindow](const wchar_t* text) { showErrorBox(mainWindow.handle(), text); })
+{
+}
+
+// Made when first asked for: it has nothing to tell before the first
+// mission, and a window of its own adds to the start-up.
+HWND MainWindowView::progressTooltip()
+{
+    if (tooltip) return tooltip;
+    tooltip =
+        ::CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
+                          WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT, CW_USEDEFAULT,
+                          CW_USEDEFAULT, CW_USEDEFAULT, window.handle(), nullptr, nullptr, nullptr);
+    TTTOOLINFOW tool{};
+    tool.cbSize = sizeof(tool);
+    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    tool.hwnd = window.handle();
+    tool.uId = reinterpret_cast<UINT_PTR>(window.control(form1::ProgressBar1));
+    tool.lpszText = const_cast<wchar_t*>(L"");
+    ::SendMessageW(tooltip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+    ::SendMessageW(tooltip, TTM_SETMAXTIPWIDTH, 0, window.scaled(TooltipWidth));
+    return tooltip;
+}
+
+void MainWindowView::scaleTooltip(UINT dpi)
+{
+    if (!tooltip) return;
+    ::SendMessageW(tooltip, TTM_SETMAXTIPWIDTH, 0,
+                   ::MulDiv(TooltipWidth, static_cast<int>(dpi), layout::DesignDpi));
+}
+
+std::string MainWindowView::text(layout::ControlIndex selector) const
+{
+    return toAnsi(windowText(window.control(selector)));
+}
+
+int MainWindowView::skillPosition() const
+{
+    return static_cast<int>(::SendMessageW(window.control(form1::Skill), TBM_GETPOS, 0, 0));
+}
+
+rules::CheckState MainWindowView::checkState(layout::ControlIndex box) const
+{
+    switch (::SendMessageW(window.control(box), BM_GETCHECK, 0, 0)) {
+        case BST_CHECKED:
+            return rules::CheckState::Checked;
+        case BST_INDETERMINATE:
+            return rules::CheckState::Greyed;
+        default:
+            return rules::CheckState::Unchecked;
+    }
+}
+
+rules::EntryList MainWindowView::entries(const rules::SelectorRules& selector) const
+{
+    return selectorEntries(window.control(selector.control));
+}
+
+void MainWindowView::applyEdits(const rules::SelectorRules& selector,
+                                std::span<const rules::ListEdit> edits)
+{
+    win32::applyEdits(window.control(selector.control), edits);
+}
+
+void MainWindowView::setSkillCaption(std::string_view caption)
+{
+    ::SetWindowTextW(window.control(form1::Label3), widen(caption).c_str());
+    window.fitLabelToText(form1::Label3);
+}
+
+void MainWindowView::setProgress(int percent)
+{
+    HWND progress = window.control(form1::ProgressBar1);
+    ::SendMessageW(progress, PBM_SETPOS, WPARAM(percent), 0);
+    ::UpdateWindow(progress);
+}
+
+void MainWindowView::setProgressTooltip(std::string_view text)
+{
+    const std::wstring lines = tooltipLines(widen(text));
+    TTTOOLINFOW tool{};
+    tool.cbSize = sizeof(tool);
+    tool.hwnd = window.handle();
+    tool.uId = reinterpret_cast<UINT_PTR>(window.control(form1::ProgressBar1));
+    tool.lpszText = const_cast<wchar_t*>(lines.c_str());
+    ::SendMessageW(progressTooltip(), TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
+}
+
+// The selectors' texts are in the ANSI code page; the rest of the tooltip,
+// which names the file in full, is in UTF-8.
+MissionSettings MainWindowView::inUtf8(MissionSettings settings) const
+{
+    for (std::string* text :
+         {&settings.aircraftText, &settings.theatreText, &settings.weatherText}) {
+        *text = wideToUtf8(fromAnsi(*text));
+    }
+    return settings;
+}
+
+// The save blocks the message loop, so the cursor shows at once.
+void MainWindowView::showWaitCursor()
+{
+    cursorBeforeWait = ::SetCursor(::LoadCursorW(nullptr, IDC_WAIT));
+}
+
+void MainWindowView::restoreCursor() { ::SetCursor(cursorBeforeWait); }
+
+void MainWindowView::showError(std::string_view text) { presentText(text, presentError); }
+
+void MainWindowView::close() { ::DestroyWindow(window.handle()); }
+
+}  // namespace qor::win32

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "win32/dialog_window.h"
+#include "win32/error_box.h"
+#include "window_rules/window_controller.h"
+
+#include <windows.h>
+
+#include <functional>
+#include <optional>
+
+namespace qor::win32 {
+
+// The main window's controls as its handlers see them, and the handlers that
+// work on them.
+class MainWindowView final : public rules::MainWindowView {
+public:
+    // runConfigure shows the configure dialog modally.
+    MainWindowView(DialogWindow& mainWindow, std::function<void()> runConfigure);
+
+    rules::MainWindowController& handlers() { return controller; }
+    void setErrorPresenter(ErrorPresenter presenter) { presentError = std::move(presenter); }
+
+    // The progress bar's tooltip, which tells the last mission's seed.
+    HWND progressTooltip();
+    void scaleTooltip(UINT dpi);
+
+private:
+    // What the handlers read: the texts in the ANSI code page.
+    std::string text(layout::ControlIndex selector) const override;
+    rules::EntryList entries(const rules::SelectorRules& selector) const override;
+    rules::CheckState checkState(layout::ControlIndex box) const override;
+    int skillPosition() const override;
+    MissionSettings inUtf8(MissionSettings settings) const override;
+
+    // What they change.
+    void applyEdits(const rules::SelectorRules& selector,
+                    std::span<const rules::ListEdit> edits) override;
+    void setSkillCaption(std::string_view caption) override;
+    void setProgress(int percent) override;
+    void setProgressTooltip(std::string_view text) override;
+    void showWaitCursor() override;
+    void restoreCursor() override;
+    void showError(std::string_view text) override;
+    void showConfigure() override { openConfigure(); }
+    void close() override;
+
+    DialogWindow& window;
+    std::function<void()> openConfigure;
+    ErrorPresenter presentError;
+    HWND tooltip = nullptr;
+    HCURSOR cursorBeforeWait = nullptr;
+    rules::MainWindowController controller{*this};
+};
+
+}  // namespace qor::win32
