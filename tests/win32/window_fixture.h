@@ -3,6 +3,7 @@
 // Creates the real Windows window and drives it through window messages, as
 // the system delivers them, through the program's own message dispatch.
 
+#include "tests/expected_texts.h"
 #include "tests/test_support.h"
 #include "win32/Unit1.h"
 #include "win32/Unit2.h"
@@ -25,7 +26,7 @@
 
 namespace qor::win32::test {
 
-inline constexpr std::uint32_t FixedSeed = 43200000;
+inline constexpr std::uint32_t FixedSeed = qor::expected::NoonSeed;
 
 // The row of that name among the window's rows, so that tests may name the
 // controls they drive as the table does.
@@ -172,6 +173,37 @@ inline HWND findOwnedDialog(std::wstring_view except = {})
     });
     return found == windows.end() ? nullptr : *found;
 }
+
+// The wParam of every message of the given kinds that reaches a window's
+// procedure, in order.
+class MessageRecorder {
+public:
+    MessageRecorder(HWND window, std::vector<UINT> kinds)
+        : window_(window), kinds_(std::move(kinds))
+    {
+        ::SetWindowSubclass(window_, record, 1, reinterpret_cast<DWORD_PTR>(this));
+    }
+    ~MessageRecorder() { ::RemoveWindowSubclass(window_, record, 1); }
+    MessageRecorder(const MessageRecorder&) = delete;
+    MessageRecorder& operator=(const MessageRecorder&) = delete;
+
+    const std::vector<WPARAM>& seen() const { return seen_; }
+
+private:
+    static LRESULT CALLBACK record(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
+                                   UINT_PTR, DWORD_PTR self)
+    {
+        auto& recorder = *reinterpret_cast<MessageRecorder*>(self);
+        if (std::ranges::find(recorder.kinds_, message) != recorder.kinds_.end()) {
+            recorder.seen_.push_back(wParam);
+        }
+        return ::DefSubclassProc(window, message, wParam, lParam);
+    }
+
+    HWND window_;
+    std::vector<UINT> kinds_;
+    std::vector<WPARAM> seen_;
+};
 
 class WindowTest : public ::testing::Test {
 protected:
