@@ -1,7 +1,7 @@
 #pragma once
 
-#include "mission/mission_writer.h"
 #include "expected_texts.h"
+#include "mission/mission_writer.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -26,7 +26,8 @@ std::vector<Step> settle(const MissionSettings& settings)
         Type{"Weather", settings.weatherText},
         Focus{"Skill"},
     };
-    for (int position = 0; position < settings.skill; ++position) steps.push_back(Press{Key::Right});
+    for (int position = 0; position < settings.skill; ++position)
+        steps.push_back(Press{Key::Right});
     if (settings.gunsOnly) steps.push_back(Click{"Guns"});
     if (settings.wingman) steps.push_back(SetCheck{"Wingman", Check::Checked});
     return steps;
@@ -95,11 +96,11 @@ Scenario skillCaption()
     return {"SkillCaptionNamesEveryPosition", steps};
 }
 
-Scenario generate(const char* name, const MissionSettings& settings,
-                  std::vector<Step> checks = {})
+Scenario generate(const char* name, const MissionSettings& settings, std::vector<Step> checks = {})
 {
-    return {name, settle(settings) + std::vector<Step>{Click{"Generate"}, ExpectMission{settings},
-                                                       ExpectProgress{100}, ExpectErrors{}} +
+    return {name, settle(settings) +
+                      std::vector<Step>{Click{"Generate"}, ExpectMission{settings},
+                                        ExpectProgress{100}, ExpectErrors{}} +
                       checks};
 }
 
@@ -345,9 +346,9 @@ Scenario dropClosedWithoutAPick()
 Scenario enterGenerates()
 {
     const std::pair<const char*, Key> presses[] = {
-        {"Player", Key::Enter},      {"Map", Key::KeypadEnter}, {"Weather", Key::Enter},
-        {"Guns", Key::Enter},        {"NATO", Key::KeypadEnter}, {"Mtype1", Key::Enter},
-        {"Skill", Key::Enter},       {"Generate", Key::Enter},  {"Guns", Key::KeypadEnter},
+        {"Player", Key::Enter}, {"Map", Key::KeypadEnter},  {"Weather", Key::Enter},
+        {"Guns", Key::Enter},   {"NATO", Key::KeypadEnter}, {"Mtype1", Key::Enter},
+        {"Skill", Key::Enter},  {"Generate", Key::Enter},   {"Guns", Key::KeypadEnter},
     };
     std::vector<Step> steps;
     std::uint32_t seed = NoonSeed;
@@ -357,10 +358,10 @@ Scenario enterGenerates()
         steps.push_back(Press{key});
         steps.push_back(ExpectMission{MissionSettings{}, seed});
         steps.push_back(ExpectWindowOpen{true});
+        steps.push_back(ExpectChecked{"NATO", Check::Unchecked});
+        steps.push_back(ExpectChecked{"Guns", Check::Unchecked});
         ++seed;
     }
-    steps.push_back(ExpectChecked{"NATO", Check::Unchecked});
-    steps.push_back(ExpectChecked{"Guns", Check::Unchecked});
     return {"EnterGeneratesFromEveryControlButAnotherButton", steps};
 }
 

@@ -19,14 +19,28 @@
 #include <optional>
 #include <ostream>
 #include <string>
-#include <utility>
 #include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 
 namespace qor::scenarios {
 
-enum class Key { Enter, KeypadEnter, Escape, Space, Tab, BackTab, Left, Right, Home, End, Up, Down, OpenList };
+enum class Key {
+    Enter,
+    KeypadEnter,
+    Escape,
+    Space,
+    Tab,
+    BackTab,
+    Left,
+    Right,
+    Home,
+    End,
+    Up,
+    Down,
+    OpenList
+};
 
 enum class Check { Unchecked, Checked, Greyed };
 
@@ -190,16 +204,14 @@ struct ExpectDialogRuns {  // how often Locate ran the file dialog
     int runs;
 };
 
-using Step = std::variant<Click, MouseClick, Focus, Press, Type, DropWithMouse, PickWithMouse,
-                          PickWithKeys, SetCheck, FailSave, LetSaveSucceed, PutMission, SeedFrom,
-                          RunOutOfMemory, ShowErrorBoxes, RecordProgress, Locate, TypeLocation,
-                          ShowConfigure, ExpectText, ExpectCaption, ExpectChecked, ExpectEntries,
-                          ExpectCurrentEntry, ExpectListClosed, ExpectEnabled, ExpectDefault,
-                          ExpectFocus, ExpectSkill, ExpectSkillRange, ExpectProgress,
-                          ExpectProgressSteps, ExpectMission, ExpectMissionBytes, ExpectNoMission,
-                          ExpectMissionHas, ExpectMissionStartsWith, ExpectErrors, ExpectErrorBox,
-                          ExpectWindowOpen, ExpectConfigureHidden, ExpectLocation,
-                          ExpectDialogRuns>;
+using Step = std::variant<
+    Click, MouseClick, Focus, Press, Type, DropWithMouse, PickWithMouse, PickWithKeys, SetCheck,
+    FailSave, LetSaveSucceed, PutMission, SeedFrom, RunOutOfMemory, ShowErrorBoxes, RecordProgress,
+    Locate, TypeLocation, ShowConfigure, ExpectText, ExpectCaption, ExpectChecked, ExpectEntries,
+    ExpectCurrentEntry, ExpectListClosed, ExpectEnabled, ExpectDefault, ExpectFocus, ExpectSkill,
+    ExpectSkillRange, ExpectProgress, ExpectProgressSteps, ExpectMission, ExpectMissionBytes,
+    ExpectNoMission, ExpectMissionHas, ExpectMissionStartsWith, ExpectErrors, ExpectErrorBox,
+    ExpectWindowOpen, ExpectConfigureHidden, ExpectLocation, ExpectDialogRuns>;
 
 struct Scenario {
     std::string name;  // a GoogleTest name: letters and digits
@@ -308,34 +320,33 @@ struct Overloaded : Ts... {
 
 inline void takeAction(WindowDriver& window, const Step& step)
 {
-    std::visit(
-        Overloaded{
-            [&](const Click& s) { window.click(s.control); },
-            [&](const MouseClick& s) { window.mouseClick(s.control); },
-            [&](const Focus& s) { window.focus(s.control); },
-            [&](const Press& s) { window.press(s.key); },
-            [&](const Type& s) { window.type(s.selector, s.text); },
-            [&](const DropWithMouse& s) { window.dropWithMouse(s.selector); },
-            [&](const PickWithMouse& s) {
-                window.dropWithMouse(s.selector);
-                ASSERT_TRUE(window.listShown(s.selector)) << "the list did not drop";
-                window.clickEntry(s.selector, s.entry);
-            },
-            [&](const PickWithKeys& s) { pickWithKeys(window, s); },
-            [&](const SetCheck& s) { window.setCheck(s.control, s.state); },
-            [&](const FailSave& s) { window.failSave(s.fault); },
-            [&](const LetSaveSucceed&) { window.letSaveSucceed(); },
-            [&](const PutMission& s) { window.putMission(s.bytes); },
-            [&](const SeedFrom& s) { window.seedFrom(s.seed); },
-            [&](const RunOutOfMemory&) { window.runOutOfMemory(); },
-            [&](const ShowErrorBoxes&) { window.showErrorBoxes(); },
-            [&](const RecordProgress&) { window.recordProgress(); },
-            [&](const Locate& s) { window.locate(s.choice); },
-            [&](const TypeLocation& s) { window.typeLocation(s.text); },
-            [&](const ShowConfigure& s) { window.showConfigure(s.ending); },
-            [](const auto&) {},
-        },
-        step);
+    std::visit(Overloaded{
+                   [&](const Click& s) { window.click(s.control); },
+                   [&](const MouseClick& s) { window.mouseClick(s.control); },
+                   [&](const Focus& s) { window.focus(s.control); },
+                   [&](const Press& s) { window.press(s.key); },
+                   [&](const Type& s) { window.type(s.selector, s.text); },
+                   [&](const DropWithMouse& s) { window.dropWithMouse(s.selector); },
+                   [&](const PickWithMouse& s) {
+                       window.dropWithMouse(s.selector);
+                       ASSERT_TRUE(window.listShown(s.selector)) << "the list did not drop";
+                       window.clickEntry(s.selector, s.entry);
+                   },
+                   [&](const PickWithKeys& s) { pickWithKeys(window, s); },
+                   [&](const SetCheck& s) { window.setCheck(s.control, s.state); },
+                   [&](const FailSave& s) { window.failSave(s.fault); },
+                   [&](const LetSaveSucceed&) { window.letSaveSucceed(); },
+                   [&](const PutMission& s) { window.putMission(s.bytes); },
+                   [&](const SeedFrom& s) { window.seedFrom(s.seed); },
+                   [&](const RunOutOfMemory&) { window.runOutOfMemory(); },
+                   [&](const ShowErrorBoxes&) { window.showErrorBoxes(); },
+                   [&](const RecordProgress&) { window.recordProgress(); },
+                   [&](const Locate& s) { window.locate(s.choice); },
+                   [&](const TypeLocation& s) { window.typeLocation(s.text); },
+                   [&](const ShowConfigure& s) { window.showConfigure(s.ending); },
+                   [](const auto&) {},
+               },
+               step);
 }
 
 inline void checkResult(WindowDriver& window, const Step& step)
@@ -368,9 +379,7 @@ inline void checkResult(WindowDriver& window, const Step& step)
                 EXPECT_EQ(window.skillRange(), std::pair(s.minimum, s.maximum));
             },
             [&](const ExpectProgress& s) { EXPECT_EQ(window.progress(), s.position); },
-            [&](const ExpectProgressSteps& s) {
-                EXPECT_EQ(window.progressSteps(), s.positions);
-            },
+            [&](const ExpectProgressSteps& s) { EXPECT_EQ(window.progressSteps(), s.positions); },
             [&](const ExpectMission& s) {
                 EXPECT_EQ(window.mission(), composeMission(s.settings, s.seed).text());
             },

@@ -47,19 +47,32 @@ struct QtKey {
 QtKey qtKey(Key key)
 {
     switch (key) {
-    case Key::Enter: return {Qt::Key_Return, {}};
-    case Key::KeypadEnter: return {Qt::Key_Enter, Qt::KeypadModifier};
-    case Key::Escape: return {Qt::Key_Escape, {}};
-    case Key::Space: return {Qt::Key_Space, {}};
-    case Key::Tab: return {Qt::Key_Tab, {}};
-    case Key::BackTab: return {Qt::Key_Backtab, Qt::ShiftModifier};
-    case Key::Left: return {Qt::Key_Left, {}};
-    case Key::Right: return {Qt::Key_Right, {}};
-    case Key::Home: return {Qt::Key_Home, {}};
-    case Key::End: return {Qt::Key_End, {}};
-    case Key::Up: return {Qt::Key_Up, {}};
-    case Key::Down: return {Qt::Key_Down, {}};
-    case Key::OpenList: return {Qt::Key_F4, {}};
+        case Key::Enter:
+            return {Qt::Key_Return, {}};
+        case Key::KeypadEnter:
+            return {Qt::Key_Enter, Qt::KeypadModifier};
+        case Key::Escape:
+            return {Qt::Key_Escape, {}};
+        case Key::Space:
+            return {Qt::Key_Space, {}};
+        case Key::Tab:
+            return {Qt::Key_Tab, {}};
+        case Key::BackTab:
+            return {Qt::Key_Backtab, Qt::ShiftModifier};
+        case Key::Left:
+            return {Qt::Key_Left, {}};
+        case Key::Right:
+            return {Qt::Key_Right, {}};
+        case Key::Home:
+            return {Qt::Key_Home, {}};
+        case Key::End:
+            return {Qt::Key_End, {}};
+        case Key::Up:
+            return {Qt::Key_Up, {}};
+        case Key::Down:
+            return {Qt::Key_Down, {}};
+        case Key::OpenList:
+            return {Qt::Key_F4, {}};
     }
     return {Qt::Key_unknown, {}};
 }
@@ -68,12 +81,18 @@ QtKey qtKey(Key key)
 void end(TConfigure& shown, Ending ending)
 {
     switch (ending) {
-    case Ending::Done: child<QPushButton>(shown, "Button2").click(); break;
-    case Ending::EnterInTheField:
-        QTest::keyClick(&child<QLineEdit>(shown, "Edit1"), Qt::Key_Return);
-        break;
-    case Ending::TitleBarClose: shown.windowHandle()->close(); break;
-    case Ending::Escape: QTest::keyClick(&shown, Qt::Key_Escape); break;
+        case Ending::Done:
+            child<QPushButton>(shown, "Button2").click();
+            break;
+        case Ending::EnterInTheField:
+            QTest::keyClick(&child<QLineEdit>(shown, "Edit1"), Qt::Key_Return);
+            break;
+        case Ending::TitleBarClose:
+            shown.windowHandle()->close();
+            break;
+        case Ending::Escape:
+            QTest::keyClick(&shown, Qt::Key_Escape);
+            break;
     }
 }
 
@@ -258,8 +277,8 @@ std::string ScenarioDriver::text(const std::string& name)
 
 std::string ScenarioDriver::caption(scenarios::Window window)
 {
-    const QWidget& shown = window == scenarios::Window::Main ? static_cast<QWidget&>(form)
-                                                             : form.configure();
+    const QWidget& shown =
+        window == scenarios::Window::Main ? static_cast<QWidget&>(form) : form.configure();
     return shown.windowTitle().toStdString();
 }
 
@@ -267,9 +286,12 @@ Check ScenarioDriver::checkState(const std::string& name)
 {
     if (auto* box = qobject_cast<QCheckBox*>(&control<QWidget>(name))) {
         switch (box->checkState()) {
-        case Qt::Unchecked: return Check::Unchecked;
-        case Qt::Checked: return Check::Checked;
-        case Qt::PartiallyChecked: return Check::Greyed;
+            case Qt::Unchecked:
+                return Check::Unchecked;
+            case Qt::Checked:
+                return Check::Checked;
+            case Qt::PartiallyChecked:
+                return Check::Greyed;
         }
     }
     return control<QAbstractButton>(name).isChecked() ? Check::Checked : Check::Unchecked;

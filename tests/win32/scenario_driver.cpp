@@ -20,19 +20,32 @@ struct VirtualKey {
 VirtualKey virtualKey(Key key)
 {
     switch (key) {
-    case Key::Enter: return {VK_RETURN};
-    case Key::KeypadEnter: return {VK_RETURN, true};
-    case Key::Escape: return {VK_ESCAPE};
-    case Key::Space: return {VK_SPACE};
-    case Key::Tab: return {VK_TAB};
-    case Key::BackTab: return {VK_TAB, false, true};
-    case Key::Left: return {VK_LEFT};
-    case Key::Right: return {VK_RIGHT};
-    case Key::Home: return {VK_HOME};
-    case Key::End: return {VK_END};
-    case Key::Up: return {VK_UP};
-    case Key::Down: return {VK_DOWN};
-    case Key::OpenList: return {VK_F4};
+        case Key::Enter:
+            return {VK_RETURN};
+        case Key::KeypadEnter:
+            return {VK_RETURN, true};
+        case Key::Escape:
+            return {VK_ESCAPE};
+        case Key::Space:
+            return {VK_SPACE};
+        case Key::Tab:
+            return {VK_TAB};
+        case Key::BackTab:
+            return {VK_TAB, false, true};
+        case Key::Left:
+            return {VK_LEFT};
+        case Key::Right:
+            return {VK_RIGHT};
+        case Key::Home:
+            return {VK_HOME};
+        case Key::End:
+            return {VK_END};
+        case Key::Up:
+            return {VK_UP};
+        case Key::Down:
+            return {VK_DOWN};
+        case Key::OpenList:
+            return {VK_F4};
     }
     return {0};
 }
@@ -73,7 +86,8 @@ void CALLBACK readAndCloseBox(HWND, UINT, UINT_PTR timer, DWORD)
             wchar_t kind[32] = {};
             ::GetClassNameW(child, kind, 32);
             const auto style = ::GetWindowLongPtrW(child, GWL_STYLE);
-            if (std::wstring_view(kind) == L"Button") read.buttons.push_back(utf8(windowText(child)));
+            if (std::wstring_view(kind) == L"Button")
+                read.buttons.push_back(utf8(windowText(child)));
             if (std::wstring_view(kind) == L"Static" && (style & SS_TYPEMASK) == SS_ICON) {
                 const auto icon = ::SendMessageW(child, STM_GETICON, 0, 0);
                 read.stopIcon = icon == reinterpret_cast<LRESULT>(::LoadIconW(nullptr, IDI_ERROR));
@@ -102,12 +116,18 @@ int timerTicks = 0;
 void end(TConfigure& dialog, Ending ending)
 {
     switch (ending) {
-    case Ending::Done: ::PostMessageW(controlOf(dialog, "Button2"), BM_CLICK, 0, 0); break;
-    case Ending::EnterInTheField: pressIn(dialog, "Edit1", VK_RETURN); break;
-    case Ending::Escape: pressIn(dialog, "Edit1", VK_ESCAPE); break;
-    case Ending::TitleBarClose:
-        ::PostMessageW(dialog.handle(), WM_SYSCOMMAND, SC_CLOSE, 0);
-        break;
+        case Ending::Done:
+            ::PostMessageW(controlOf(dialog, "Button2"), BM_CLICK, 0, 0);
+            break;
+        case Ending::EnterInTheField:
+            pressIn(dialog, "Edit1", VK_RETURN);
+            break;
+        case Ending::Escape:
+            pressIn(dialog, "Edit1", VK_ESCAPE);
+            break;
+        case Ending::TitleBarClose:
+            ::PostMessageW(dialog.handle(), WM_SYSCOMMAND, SC_CLOSE, 0);
+            break;
     }
 }
 
@@ -297,20 +317,26 @@ void ScenarioDriver::showConfigure(Ending ending)
     pump();
 }
 
-std::string ScenarioDriver::text(const std::string& name) { return utf8(windowText(control(name))); }
+std::string ScenarioDriver::text(const std::string& name)
+{
+    return utf8(windowText(control(name)));
+}
 
 std::string ScenarioDriver::caption(scenarios::Window window)
 {
-    return utf8(windowText(window == scenarios::Window::Main ? form.handle()
-                                                             : form.configure().handle()));
+    return utf8(
+        windowText(window == scenarios::Window::Main ? form.handle() : form.configure().handle()));
 }
 
 Check ScenarioDriver::checkState(const std::string& name)
 {
     switch (::SendMessageW(control(name), BM_GETCHECK, 0, 0)) {
-    case BST_CHECKED: return Check::Checked;
-    case BST_INDETERMINATE: return Check::Greyed;
-    default: return Check::Unchecked;
+        case BST_CHECKED:
+            return Check::Checked;
+        case BST_INDETERMINATE:
+            return Check::Greyed;
+        default:
+            return Check::Unchecked;
     }
 }
 

@@ -12,8 +12,7 @@ TEST_P(WindowScenarios, BehaveAsListed)
     scenarios::runScenario(GetParam(), window);
 }
 
-INSTANTIATE_TEST_SUITE_P(Win32, WindowScenarios,
-                         ::testing::ValuesIn(scenarios::windowScenarios()),
+INSTANTIATE_TEST_SUITE_P(Win32, WindowScenarios, ::testing::ValuesIn(scenarios::windowScenarios()),
                          scenarios::scenarioName);
 
 }  // namespace
