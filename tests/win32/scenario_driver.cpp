@@ -198,32 +198,14 @@ void ScenarioDriver::type(const std::string& selector, const std::string& text)
     retype(control(selector), widen(text));
 }
 
-// Not so soon after another click that the two would make a double click.
 void ScenarioDriver::dropWithMouse(const std::string& selector)
 {
-    ::Sleep(::GetDoubleClickTime() + 50);
-    COMBOBOXINFO parts{};
-    parts.cbSize = sizeof(parts);
-    ::GetComboBoxInfo(control(selector), &parts);
-    test::mouseClick(control(selector), parts.rcButton);
+    dropWithTheMouse(control(selector));
 }
 
-// The entry, clicked in the dropped list, brought into view first.
 void ScenarioDriver::clickEntry(const std::string& selector, const std::string& entry)
 {
-    HWND list = listOf(control(selector));
-    const auto index = ::SendMessageW(control(selector), CB_FINDSTRINGEXACT, WPARAM(-1),
-                                      reinterpret_cast<LPARAM>(widen(entry).c_str()));
-    ASSERT_NE(index, CB_ERR) << entry;
-    RECT item{};
-    RECT shown{};
-    ::GetClientRect(list, &shown);
-    ::SendMessageW(list, LB_GETITEMRECT, WPARAM(index), reinterpret_cast<LPARAM>(&item));
-    if (item.top < 0 || item.bottom > shown.bottom) {
-        ::SendMessageW(list, LB_SETTOPINDEX, WPARAM(index), 0);
-        ::SendMessageW(list, LB_GETITEMRECT, WPARAM(index), reinterpret_cast<LPARAM>(&item));
-    }
-    test::mouseClick(list, item);
+    test::clickEntry(control(selector), widen(entry));
 }
 
 void ScenarioDriver::setCheck(const std::string& name, Check state)

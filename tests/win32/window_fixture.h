@@ -143,6 +143,35 @@ inline void mouseClick(HWND window)
     mouseClick(window, client);
 }
 
+// The selector's arrow, clicked with the mouse: the list drops. Not so soon
+// after another click that the two would make a double click.
+inline void dropWithTheMouse(HWND selector)
+{
+    ::Sleep(::GetDoubleClickTime() + 50);
+    COMBOBOXINFO parts{};
+    parts.cbSize = sizeof(parts);
+    ::GetComboBoxInfo(selector, &parts);
+    mouseClick(selector, parts.rcButton);
+}
+
+// The entry, clicked with the mouse in the dropped list, brought into view first.
+inline void clickEntry(HWND selector, std::wstring_view entry)
+{
+    HWND list = listOf(selector);
+    const auto index = ::SendMessageW(selector, CB_FINDSTRINGEXACT, WPARAM(-1),
+                                      reinterpret_cast<LPARAM>(std::wstring(entry).c_str()));
+    ASSERT_NE(index, CB_ERR);
+    RECT item{};
+    RECT shown{};
+    ::GetClientRect(list, &shown);
+    ::SendMessageW(list, LB_GETITEMRECT, WPARAM(index), reinterpret_cast<LPARAM>(&item));
+    if (item.top < 0 || item.bottom > shown.bottom) {
+        ::SendMessageW(list, LB_SETTOPINDEX, WPARAM(index), 0);
+        ::SendMessageW(list, LB_GETITEMRECT, WPARAM(index), reinterpret_cast<LPARAM>(&item));
+    }
+    mouseClick(list, item);
+}
+
 // The class atom of the system's dialog windows, "#32770".
 inline constexpr ULONG_PTR DialogClassAtom = 0x8002;
 
