@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string_view>
 
 // The texts the programs must show, written out once for every test that
@@ -13,6 +14,12 @@ inline constexpr std::string_view Release = "0.01b";
 inline constexpr std::string_view VersionCaption = "V0.01b Alpha";
 inline constexpr std::string_view MainWindowTitle = "QOR Random Mission Generator 0.01b";
 inline constexpr std::string_view CommandVersion = "qor-mission 0.01b\n";
+inline constexpr std::string_view ConfigureTitle = "Configure QOR Mission Generator";
+// The error box is captioned with the product's name alone.
+inline constexpr std::string_view ErrorBoxTitle = ProductName;
+
+// Noon UTC as a clock seed: the seed of every mission the window tests make.
+inline constexpr std::uint32_t NoonSeed = 43200000;
 
 inline constexpr std::array<std::string_view, 5> SkillNames{"Easy", "Medium", "Hard", "Expert",
                                                             "Impossilbe?"};

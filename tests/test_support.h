@@ -1,5 +1,6 @@
 #pragma once
 
+#include "expected_texts.h"
 #include "mission/mission_writer.h"
 
 #include <cstdint>
@@ -17,7 +18,7 @@
 namespace qor::test {
 
 // Noon UTC as a clock seed.
-inline constexpr std::uint32_t Noon = 43200000;
+inline constexpr std::uint32_t Noon = expected::NoonSeed;
 
 inline MissionSettings settingsWith(int skill, bool wingman, bool gunsOnly = false)
 {

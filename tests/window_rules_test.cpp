@@ -197,15 +197,11 @@ TEST(WindowRules, AppliedEditsInsertAndRemoveAtTheirIndexInTurn)
 
 TEST(WindowRules, SkillCaptionNamesEveryPositionAndNoOther)
 {
-    const struct {
-        int position;
-        std::optional<std::string_view> caption;
-    } cases[] = {
-        {-1, std::nullopt}, {0, "Easy"},        {1, "Medium"},     {2, "Hard"},
-        {3, "Expert"},      {4, "Impossilbe?"}, {5, std::nullopt},
-    };
-    for (const auto& [position, caption] : cases) {
-        EXPECT_EQ(skillCaption(position), caption) << position;
+    for (int position = 0; position < int(expected::SkillNames.size()); ++position) {
+        EXPECT_EQ(skillCaption(position), expected::SkillNames[std::size_t(position)]) << position;
+    }
+    for (const int position : {-1, int(expected::SkillNames.size())}) {
+        EXPECT_EQ(skillCaption(position), std::nullopt) << position;
     }
 }
 
@@ -326,7 +322,7 @@ TEST(WindowRules, ErrorTextIsTheMessageAndAFullStop)
     }
     EXPECT_EQ(InsertFailedMessage, "Unable to insert a line");
     EXPECT_EQ(UnexpectedErrorMessage, "Unexpected error");
-    EXPECT_EQ(ApplicationTitle, "QOR Random Mission Generator");
+    EXPECT_EQ(ApplicationTitle, expected::ErrorBoxTitle);
 }
 
 TEST(ErrorMessage, IsTheErrorsOwnButForMemoryRunningOut)
@@ -418,7 +414,8 @@ TEST(WindowLayout, TheVersionCaptionAndTheTitleNameTheRelease)
 {
     EXPECT_EQ(layout::VersionCaption, "V" + std::string(Release) + " Alpha");
     EXPECT_EQ(layout::MainWindowLayout.caption,
-              "QOR Random Mission Generator " + std::string(Release));
+              std::string(expected::ProductName) + " " + std::string(Release));
+    EXPECT_EQ(layout::MainWindowLayout.caption, expected::MainWindowTitle);
 }
 
 TEST(WindowLayout, SelectorsAreTheRowsOfTheirNames)

@@ -65,11 +65,13 @@ TEST_F(AccessibilityTest, TheProgressBarIsNamedProgress)
 TEST_F(AccessibilityTest, TheSkillBarsDescriptionFollowsTheSkillName)
 {
     auto& skill = control<QSlider>("Skill");
-    EXPECT_EQ(accessible(skill).text(QAccessible::Description), "Easy");
-    const char* names[] = {"Easy", "Medium", "Hard", "Expert", "Impossilbe?"};
+    const auto description = [&skill] {
+        return accessible(skill).text(QAccessible::Description).toStdString();
+    };
+    EXPECT_EQ(description(), expected::SkillNames[0]);
     for (const int position : {3, 1, 4, 0, 2}) {
         skill.setValue(position);
-        EXPECT_EQ(accessible(skill).text(QAccessible::Description), names[position]) << position;
+        EXPECT_EQ(description(), expected::SkillNames.at(position)) << position;
     }
 }
 

@@ -27,4 +27,4 @@ unset WAYLAND_DISPLAY QT_QPA_PLATFORMTHEME
 # look for the program's own leaks in the headless run.
 export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
 export QT_QPA_PLATFORM=xcb XDG_CURRENT_DESKTOP=$2 QOR_EXPECTED_PLATFORM_THEME=gtk3
-"$1" --gtest_filter='PlatformTheme.*:GenerateTest.Enter*:InputTest.*' --gtest_brief=1
+"$1" --gtest_filter='PlatformTheme.*:InputTest.*:Qt/WindowScenarios.*' --gtest_brief=1

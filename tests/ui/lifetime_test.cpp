@@ -43,7 +43,7 @@ TEST_F(LifetimeTest, AnErrorEscapingAnEventIsShownAndTheProgramCarriesOn)
     ShownBox shown;
     QTimer::singleShot(0, [&shown] { answerErrorBox(shown); });
     EXPECT_FALSE(QCoreApplication::sendEvent(&failing, &event));
-    EXPECT_EQ(shown.title, "QOR Random Mission Generator");
+    EXPECT_EQ(shown.title.toStdString(), expected::ErrorBoxTitle);
     EXPECT_EQ(shown.text, "Unforeseen failure.");
     EXPECT_EQ(shown.icon, QMessageBox::Critical);
 

@@ -19,10 +19,11 @@ TEST_F(ProgressToolTipTest, NamesTheFileTheSeedAndTheCommandOfTheLastMissionWrit
     control<QSlider>("Skill").setValue(3);
     control<QCheckBox>("Guns").setChecked(true);
     control<QPushButton>("Generate").click();
-    const QString written =
-        "Wrote " + missionPath() +
-        "\nSeed 43200000. To write this vaskel.m again:\n"
-        "qor-mission --aircraft 'Rafale C' --skill 3 --guns-only --seed 43200000";
+    const QString seed = QString::number(FixedSeed);
+    const QString written = "Wrote " + missionPath() + "\nSeed " + seed +
+                            ". To write this vaskel.m again:\n"
+                            "qor-mission --aircraft 'Rafale C' --skill 3 --guns-only --seed " +
+                            seed;
     EXPECT_EQ(bar.toolTip(), written);
 
     // A mission that cannot be saved leaves the tip as it was.

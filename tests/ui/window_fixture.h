@@ -1,5 +1,6 @@
 #pragma once
 
+#include "../expected_texts.h"
 #include "mission/mission_writer.h"
 #include "ui/Unit1.h"
 #include "ui/form_style.h"
@@ -39,7 +40,7 @@ inline void PrintTo(const QSize& size, std::ostream* out)
 
 namespace qor::ui::test {
 
-inline constexpr std::uint32_t FixedSeed = 43200000;
+inline constexpr std::uint32_t FixedSeed = qor::expected::NoonSeed;
 
 inline QStringList entries(const QComboBox& box)
 {

@@ -18,43 +18,14 @@ using qor::rules::EntryList;
 
 std::wstring textOf(HWND window) { return windowText(window); }
 
-EntryList withExpansion(const qor::rules::SelectorRules& rules)
-{
-    EntryList list = qor::rules::initialEntries(rules);
-    qor::rules::applyEdits(list, qor::rules::expansionEdits(rules, list, true));
-    return list;
-}
-
-TEST_F(WindowTest, SelectorsListTheSharedEntriesInTheirOrderWithoutSortingThemselves)
+TEST_F(WindowTest, SelectorsAreDropDownsThatDoNotSortThemselves)
 {
     for (const auto* rules : {&qor::rules::PlayerSelector, &qor::rules::MapSelector,
                               &qor::rules::WeatherSelector, &qor::rules::TimeOfDaySelector}) {
         SCOPED_TRACE(std::string(rules->controlName()));
-        HWND selector = control(rules->controlName());
-        EXPECT_EQ(selectorEntries(selector), qor::rules::initialEntries(*rules));
-        EXPECT_EQ(textOf(selector), widen(rules->initialText()));
-        const auto style = ::GetWindowLongPtrW(selector, GWL_STYLE);
+        const auto style = ::GetWindowLongPtrW(control(rules->controlName()), GWL_STYLE);
         EXPECT_EQ(style & CBS_SORT, 0);
         EXPECT_EQ(style & 3, CBS_DROPDOWN);
-    }
-}
-
-TEST_F(WindowTest, ToggleAddsAndRemovesTheExpansionManyTimesKeepingTheTexts)
-{
-    retype(control("Player"), L"Su-35 Super Flanker");
-    retype(control("Map"), L"My own map");
-    for (int round = 0; round < 7; ++round) {
-        SCOPED_TRACE(round);
-        click(control("NATO"));
-        const bool checked = round % 2 == 0;
-        EXPECT_EQ(::SendMessageW(control("NATO"), BM_GETCHECK, 0, 0) == BST_CHECKED, checked);
-        for (const auto* rules : qor::rules::ExpansionSelectors) {
-            const EntryList expected =
-                checked ? withExpansion(*rules) : qor::rules::initialEntries(*rules);
-            EXPECT_EQ(selectorEntries(control(rules->controlName())), expected);
-        }
-        EXPECT_EQ(textOf(control("Player")), L"Su-35 Super Flanker");
-        EXPECT_EQ(textOf(control("Map")), L"My own map");
     }
 }
 
@@ -72,96 +43,18 @@ TEST_F(WindowTest, TypedTextStaysAsTypedWithoutCompletion)
     }
 }
 
-// The selector's arrow, clicked with the mouse: the list drops. Not so soon
-// after another click that the two would make a double click.
-void dropWithTheMouse(HWND selector)
-{
-    ::Sleep(::GetDoubleClickTime() + 50);
-    COMBOBOXINFO parts{};
-    parts.cbSize = sizeof(parts);
-    ::GetComboBoxInfo(selector, &parts);
-    mouseClick(selector, parts.rcButton);
-}
-
-// The entry, clicked with the mouse in the dropped list, brought into view first.
-void clickEntry(HWND selector, std::wstring_view entry)
-{
-    HWND list = listOf(selector);
-    const auto index = ::SendMessageW(selector, CB_FINDSTRINGEXACT, WPARAM(-1),
-                                      reinterpret_cast<LPARAM>(std::wstring(entry).c_str()));
-    ASSERT_NE(index, CB_ERR) << qor::wideToUtf8(entry);
-    RECT item{};
-    RECT shown{};
-    ::GetClientRect(list, &shown);
-    ::SendMessageW(list, LB_GETITEMRECT, WPARAM(index), reinterpret_cast<LPARAM>(&item));
-    if (item.top < 0 || item.bottom > shown.bottom) {
-        ::SendMessageW(list, LB_SETTOPINDEX, WPARAM(index), 0);
-        ::SendMessageW(list, LB_GETITEMRECT, WPARAM(index), reinterpret_cast<LPARAM>(&item));
-    }
-    mouseClick(list, item);
-}
-
-TEST_F(WindowTest, AnEntryClickedWithTheMouseIsTakenAndGenerateWritesIt)
-{
-    const struct {
-        const char* selector;
-        std::wstring_view entry;
-    } picks[] = {{"Weather", L"Foggy"}, {"Map", L"France"}, {"Player", L"Su-27 Flanker"}};
-    for (const auto& pick : picks) {
-        SCOPED_TRACE(pick.selector);
-        HWND selector = control(pick.selector);
-        dropWithTheMouse(selector);
-        ASSERT_TRUE(::IsWindowVisible(listOf(selector))) << "the list did not drop";
-        clickEntry(selector, pick.entry);
-        EXPECT_FALSE(::IsWindowVisible(listOf(selector)));
-        EXPECT_EQ(textOf(selector), pick.entry);
-        EXPECT_EQ(::SendMessageW(selector, CB_GETCURSEL, 0, 0),
-                  ::SendMessageW(selector, CB_FINDSTRINGEXACT, WPARAM(-1),
-                                 reinterpret_cast<LPARAM>(std::wstring(pick.entry).c_str())));
-    }
-    mouseClick(control("Generate"));
-    MissionSettings settings;
-    settings.aircraftText = "Su-27 Flanker";
-    settings.theatreText = "France";
-    settings.weatherText = "Foggy";
-    EXPECT_EQ(missionFile(), composeMission(settings, FixedSeed).text());
-    EXPECT_TRUE(errors.empty());
-}
-
-// However the dropped list closes without a pick, the field shows again what
-// it showed before the drop; Down and Enter pick the entry after it.
-TEST_F(WindowTest, ADropClosedWithoutAPickRestoresTheTextAndTheKeysStillPick)
+// The field shows again what it showed before the drop.
+TEST_F(WindowTest, ADropClosedByAClickOutsideTheListRestoresTheText)
 {
     HWND map = control("Map");
-    const EntryList entries = selectorEntries(map);
-    const std::wstring afterFrance =
-        widen(entries.at(qor::rules::entryShowing(entries, "France").value() + 1));
-    const struct {
-        const char* name;
-        std::function<void()> close;
-        std::wstring_view typed;
-        std::wstring_view shown;
-    } closings[] = {
-        {"a click outside the list", [this] { mouseClick(control("Label3")); }, L"Fr", L"Fr"},
-        {"Escape", [] { pressKey(VK_ESCAPE); }, L"Fr", L"Fr"},
-        {"Down and Enter",
-         [] {
-             pressKey(VK_DOWN);
-             pressKey(VK_RETURN);
-         },
-         L"France", afterFrance},
-    };
-    for (const auto& closing : closings) {
-        SCOPED_TRACE(closing.name);
-        retype(map, closing.typed);
-        ::SetFocus(editOf(map));
-        dropWithTheMouse(map);
-        ASSERT_TRUE(::IsWindowVisible(listOf(map))) << "the list did not drop";
-        closing.close();
-        EXPECT_FALSE(::IsWindowVisible(listOf(map)));
-        EXPECT_EQ(textOf(map), closing.shown);
-    }
-    EXPECT_EQ(seedsTaken, 0) << "Enter in the dropped list generated";
+    retype(map, L"Fr");
+    ::SetFocus(editOf(map));
+    dropWithTheMouse(map);
+    ASSERT_TRUE(::IsWindowVisible(listOf(map))) << "the list did not drop";
+    mouseClick(control("Label3"));
+    EXPECT_FALSE(::IsWindowVisible(listOf(map)));
+    EXPECT_EQ(textOf(map), L"Fr");
+    EXPECT_EQ(seedsTaken, 0);
 }
 
 // The control as it paints itself, pixel by pixel.
@@ -213,42 +106,16 @@ TEST(FocusMarks, StayShownWhateverChangeIsAskedFor)
     }
 }
 
-// What reaches a window's procedure of the changes to its marks.
-class MarkChanges {
-public:
-    explicit MarkChanges(HWND window) : window_(window)
-    {
-        ::SetWindowSubclass(window_, record, 1, reinterpret_cast<DWORD_PTR>(this));
-    }
-    ~MarkChanges() { ::RemoveWindowSubclass(window_, record, 1); }
-    MarkChanges(const MarkChanges&) = delete;
-    MarkChanges& operator=(const MarkChanges&) = delete;
-
-    std::vector<WPARAM> seen;
-
-private:
-    static LRESULT CALLBACK record(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
-                                   UINT_PTR, DWORD_PTR self)
-    {
-        if (message == WM_CHANGEUISTATE || message == WM_UPDATEUISTATE) {
-            reinterpret_cast<MarkChanges*>(self)->seen.push_back(wParam);
-        }
-        return ::DefSubclassProc(window, message, wParam, lParam);
-    }
-
-    HWND window_;
-};
-
 // Both windows make the change that keeps the focus shown in place of the
 // one asked for. (Wine never hides focus marks itself.)
 TEST_F(WindowTest, BothWindowsKeepTheirFocusMarksShown)
 {
     for (const UINT message : {WM_CHANGEUISTATE, WM_UPDATEUISTATE}) {
         for (HWND window : {form->handle(), form->configure().handle()}) {
-            MarkChanges changes(window);
+            MessageRecorder changes(window, {WM_CHANGEUISTATE, WM_UPDATEUISTATE});
             const WPARAM hide = MAKEWPARAM(UIS_SET, UISF_HIDEFOCUS | UISF_HIDEACCEL);
             ::SendMessageW(window, message, hide, 0);
-            EXPECT_EQ(changes.seen,
+            EXPECT_EQ(changes.seen(),
                       (std::vector<WPARAM>{hide, MAKEWPARAM(UIS_SET, UISF_HIDEACCEL)}));
         }
     }
@@ -267,53 +134,19 @@ TEST_F(WindowTest, TheFocusShowsAndOnTheDefaultButtonLooksDifferentFromBeingTheD
     EXPECT_NE(picture(control("NATO")), natoFocused);
 }
 
-TEST_F(WindowTest, TheEntryEqualToTheTypedTextIsCurrentAndTheArrowsMoveOnFromIt)
+// Letter case counts: a text that differs from an entry only in it is no entry.
+TEST_F(WindowTest, ATextTypedInAnotherLetterCaseIsNoEntry)
 {
     HWND player = control("Player");
-    const EntryList entries = selectorEntries(player);
     retype(player, L"Su-27 Flanker");
-    const auto index = qor::rules::entryShowing(entries, "Su-27 Flanker");
-    ASSERT_TRUE(index.has_value());
-    EXPECT_EQ(::SendMessageW(player, CB_GETCURSEL, 0, 0), LRESULT(*index));
-    ::SetFocus(editOf(player));
-    pressKey(VK_DOWN);
-    EXPECT_EQ(qor::wideToUtf8(textOf(player)), entries.at(*index + 1));
-
+    ASSERT_NE(::SendMessageW(player, CB_GETCURSEL, 0, 0), CB_ERR);
     retype(player, L"su-27 flanker");
-    EXPECT_EQ(::SendMessageW(player, CB_GETCURSEL, 0, 0), CB_ERR) << "letter case counts";
+    EXPECT_EQ(::SendMessageW(player, CB_GETCURSEL, 0, 0), CB_ERR);
 }
 
-TEST_F(WindowTest, EnterGeneratesFromAnyControlButAnotherButton)
+// The dialog manager would take Escape as a press of the control with IDCANCEL.
+TEST_F(WindowTest, NoControlHasTheCancelId)
 {
-    for (const std::string_view name : {"Player", "NATO", "Skill", "Guns", "Generate"}) {
-        SCOPED_TRACE(std::string(name));
-        const int before = seedsTaken;
-        focus(name);
-        pressKey(VK_RETURN);
-        EXPECT_EQ(seedsTaken, before + 1);
-        EXPECT_TRUE(::IsWindow(form->handle()));
-    }
-}
-
-TEST_F(WindowTest, EnterOnQuitPressesQuit)
-{
-    focus("Quit");
-    ::PostMessageW(::GetFocus(), WM_KEYDOWN, VK_RETURN, 1);
-    EXPECT_EQ(pumpMessages(), 0);
-    EXPECT_FALSE(::IsWindow(form->handle()));
-    EXPECT_EQ(seedsTaken, 0);
-}
-
-TEST_F(WindowTest, EscapeDoesNothingAndNoControlHasTheCancelId)
-{
-    for (const std::string_view name : {"NATO", "Player", "Skill", "Quit"}) {
-        focus(name);
-        ::PostMessageW(::GetFocus(), WM_KEYDOWN, VK_ESCAPE, 1);
-        EXPECT_EQ(pumpMessages(), std::nullopt) << name;
-        EXPECT_TRUE(::IsWindow(form->handle()));
-    }
-    EXPECT_EQ(seedsTaken, 0);
-    EXPECT_TRUE(errors.empty());
     ::EnumChildWindows(
         form->handle(),
         [](HWND child, LPARAM) {
@@ -323,59 +156,35 @@ TEST_F(WindowTest, EscapeDoesNothingAndNoControlHasTheCancelId)
         0);
 }
 
-TEST_F(WindowTest, TabFollowsTheDesignOrderIntoThePanelsPassingDisabledControls)
-{
-    const std::array order{"NATO", "Player", "Skill", "Guns",    "Generate",
-                           "Quit", "Mtype1", "Map",   "Weather", "NATO"};
-    ::SetFocus(control("NATO"));
-    for (std::size_t step = 1; step < order.size(); ++step) {
-        pressKey(VK_TAB);
-        HWND focused = ::GetFocus();
-        HWND expected = control(order[step]);
-        EXPECT_TRUE(focused == expected || ::IsChild(expected, focused))
-            << "after " << order[step - 1] << " expected " << order[step];
-    }
-}
-
 struct SkillStep {
     UINT key;
     int position;
-    const wchar_t* caption;
 };
 
-TEST_F(WindowTest, TrackBarMovesByOneWithArrowsAndTwoWithPagesAndTheCaptionFollows)
+// The track bar's own keys: Down moves on by one, Page Down by two, Page Up
+// back by two.
+TEST_F(WindowTest, TrackBarTicksEveryPositionBelowAndThePagesMoveByTwo)
 {
     HWND skill = control("Skill");
-    EXPECT_EQ(textOf(control("Label3")), L"Easy");
-    EXPECT_EQ(::SendMessageW(skill, TBM_GETRANGEMIN, 0, 0), 0);
-    EXPECT_EQ(::SendMessageW(skill, TBM_GETRANGEMAX, 0, 0), 4);
     EXPECT_EQ(::SendMessageW(skill, TBM_GETNUMTICS, 0, 0), 5);
     const auto style = ::GetWindowLongPtrW(skill, GWL_STYLE);
     EXPECT_NE(style & TBS_AUTOTICKS, 0);
     EXPECT_EQ(style & (TBS_VERT | TBS_TOP | TBS_BOTH | TBS_NOTICKS), 0) << "ticks below";
     ::SetFocus(skill);
     const SkillStep steps[] = {
-        {VK_RIGHT, 1, L"Medium"},     {VK_NEXT, 3, L"Expert"}, {VK_RIGHT, 4, L"Impossilbe?"},
-        {VK_NEXT, 4, L"Impossilbe?"}, {VK_LEFT, 3, L"Expert"}, {VK_PRIOR, 1, L"Medium"},
-        {VK_DOWN, 2, L"Hard"},        {VK_HOME, 0, L"Easy"},   {VK_END, 4, L"Impossilbe?"},
+        {VK_NEXT, 2}, {VK_NEXT, 4}, {VK_NEXT, 4}, {VK_PRIOR, 2}, {VK_DOWN, 3}, {VK_PRIOR, 1},
     };
     for (const SkillStep& step : steps) {
         pressKey(step.key);
-        EXPECT_EQ(::SendMessageW(skill, TBM_GETPOS, 0, 0), step.position) << step.caption;
-        EXPECT_EQ(textOf(control("Label3")), step.caption);
+        EXPECT_EQ(::SendMessageW(skill, TBM_GETPOS, 0, 0), step.position) << step.key;
+        EXPECT_EQ(qor::wideToUtf8(textOf(control("Label3"))),
+                  qor::expected::SkillNames.at(std::size_t(step.position)));
     }
 }
 
-TEST_F(WindowTest, TheDesignsDisabledControlsStayDisabled)
+// Only the wingman's box, disabled as designed, has three states.
+TEST_F(WindowTest, TheWingmansBoxHasThreeStates)
 {
-    for (const std::string_view name : {"Tod", "Mtype2", "Fawacs", "Eawacs", "Wingman", "Config"}) {
-        EXPECT_FALSE(::IsWindowEnabled(control(name))) << name;
-    }
-    for (const std::string_view name :
-         {"NATO", "Player", "Map", "Weather", "Skill", "Guns", "Generate", "Quit", "Mtype1"}) {
-        EXPECT_TRUE(::IsWindowEnabled(control(name))) << name;
-    }
-    EXPECT_EQ(::SendMessageW(control("Mtype1"), BM_GETCHECK, 0, 0), BST_CHECKED);
     const auto wingmanStyle = ::GetWindowLongPtrW(control("Wingman"), GWL_STYLE) & BS_TYPEMASK;
     EXPECT_EQ(wingmanStyle, BS_AUTO3STATE);
 }

@@ -32,7 +32,7 @@ HWND findWindowOf(DWORD processId)
             DWORD owner = 0;
             ::GetWindowThreadProcessId(window, &owner);
             if (owner == wanted->processId && ::IsWindowVisible(window) &&
-                windowText(window) == L"QOR Random Mission Generator 0.01b") {
+                windowText(window) == widen(qor::expected::MainWindowTitle)) {
                 wanted->found = window;
                 return FALSE;
             }

@@ -3,6 +3,7 @@
 // Creates the real Windows window and drives it through window messages, as
 // the system delivers them, through the program's own message dispatch.
 
+#include "tests/expected_texts.h"
 #include "tests/test_support.h"
 #include "win32/Unit1.h"
 #include "win32/Unit2.h"
@@ -25,7 +26,7 @@
 
 namespace qor::win32::test {
 
-inline constexpr std::uint32_t FixedSeed = 43200000;
+inline constexpr std::uint32_t FixedSeed = qor::expected::NoonSeed;
 
 // The row of that name among the window's rows, so that tests may name the
 // controls they drive as the table does.
@@ -142,6 +143,35 @@ inline void mouseClick(HWND window)
     mouseClick(window, client);
 }
 
+// The selector's arrow, clicked with the mouse: the list drops. Not so soon
+// after another click that the two would make a double click.
+inline void dropWithTheMouse(HWND selector)
+{
+    ::Sleep(::GetDoubleClickTime() + 50);
+    COMBOBOXINFO parts{};
+    parts.cbSize = sizeof(parts);
+    ::GetComboBoxInfo(selector, &parts);
+    mouseClick(selector, parts.rcButton);
+}
+
+// The entry, clicked with the mouse in the dropped list, brought into view first.
+inline void clickEntry(HWND selector, std::wstring_view entry)
+{
+    HWND list = listOf(selector);
+    const auto index = ::SendMessageW(selector, CB_FINDSTRINGEXACT, WPARAM(-1),
+                                      reinterpret_cast<LPARAM>(std::wstring(entry).c_str()));
+    ASSERT_NE(index, CB_ERR);
+    RECT item{};
+    RECT shown{};
+    ::GetClientRect(list, &shown);
+    ::SendMessageW(list, LB_GETITEMRECT, WPARAM(index), reinterpret_cast<LPARAM>(&item));
+    if (item.top < 0 || item.bottom > shown.bottom) {
+        ::SendMessageW(list, LB_SETTOPINDEX, WPARAM(index), 0);
+        ::SendMessageW(list, LB_GETITEMRECT, WPARAM(index), reinterpret_cast<LPARAM>(&item));
+    }
+    mouseClick(list, item);
+}
+
 // The class atom of the system's dialog windows, "#32770".
 inline constexpr ULONG_PTR DialogClassAtom = 0x8002;
 
@@ -172,6 +202,37 @@ inline HWND findOwnedDialog(std::wstring_view except = {})
     });
     return found == windows.end() ? nullptr : *found;
 }
+
+// The wParam of every message of the given kinds that reaches a window's
+// procedure, in order.
+class MessageRecorder {
+public:
+    MessageRecorder(HWND window, std::vector<UINT> kinds)
+        : window_(window), kinds_(std::move(kinds))
+    {
+        ::SetWindowSubclass(window_, record, 1, reinterpret_cast<DWORD_PTR>(this));
+    }
+    ~MessageRecorder() { ::RemoveWindowSubclass(window_, record, 1); }
+    MessageRecorder(const MessageRecorder&) = delete;
+    MessageRecorder& operator=(const MessageRecorder&) = delete;
+
+    const std::vector<WPARAM>& seen() const { return seen_; }
+
+private:
+    static LRESULT CALLBACK record(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
+                                   UINT_PTR, DWORD_PTR self)
+    {
+        auto& recorder = *reinterpret_cast<MessageRecorder*>(self);
+        if (std::ranges::find(recorder.kinds_, message) != recorder.kinds_.end()) {
+            recorder.seen_.push_back(wParam);
+        }
+        return ::DefSubclassProc(window, message, wParam, lParam);
+    }
+
+    HWND window_;
+    std::vector<UINT> kinds_;
+    std::vector<WPARAM> seen_;
+};
 
 class WindowTest : public ::testing::Test {
 protected:

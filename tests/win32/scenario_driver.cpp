@@ -1,0 +1,438 @@
+#include "tests/win32/scenario_driver.h"
+
+#include "mission/safe_save_windows.h"
+#include "mission/windows_text.h"
+#include "win32/selector.h"
+
+namespace qor::win32::test {
+namespace {
+
+using scenarios::Check;
+using scenarios::Ending;
+using scenarios::Key;
+
+struct VirtualKey {
+    UINT key;
+    bool extended = false;  // the keypad's Enter
+    bool shifted = false;
+};
+
+VirtualKey virtualKey(Key key)
+{
+    switch (key) {
+        case Key::Enter:
+            return {VK_RETURN};
+        case Key::KeypadEnter:
+            return {VK_RETURN, true};
+        case Key::Escape:
+            return {VK_ESCAPE};
+        case Key::Space:
+            return {VK_SPACE};
+        case Key::Tab:
+            return {VK_TAB};
+        case Key::BackTab:
+            return {VK_TAB, false, true};
+        case Key::Left:
+            return {VK_LEFT};
+        case Key::Right:
+            return {VK_RIGHT};
+        case Key::Home:
+            return {VK_HOME};
+        case Key::End:
+            return {VK_END};
+        case Key::Up:
+            return {VK_UP};
+        case Key::Down:
+            return {VK_DOWN};
+        case Key::OpenList:
+            return {VK_F4};
+    }
+    return {0};
+}
+
+// Holds Shift down in the thread's key state, where the dialog manager looks.
+class ShiftHeld {
+public:
+    ShiftHeld()
+    {
+        ::GetKeyboardState(before.data());
+        std::array<BYTE, 256> held = before;
+        held[VK_SHIFT] |= 0x80;
+        ::SetKeyboardState(held.data());
+    }
+    ~ShiftHeld() { ::SetKeyboardState(before.data()); }
+    ShiftHeld(const ShiftHeld&) = delete;
+    ShiftHeld& operator=(const ShiftHeld&) = delete;
+
+private:
+    std::array<BYTE, 256> before{};
+};
+
+std::string utf8(std::wstring_view text) { return qor::wideToUtf8(text); }
+
+std::optional<scenarios::ShownErrorBox>* boxBeingRead = nullptr;
+
+// Reads the error box that is up, from a timer while the box runs, and
+// closes it with OK.
+void CALLBACK readAndCloseBox(HWND, UINT, UINT_PTR timer, DWORD)
+{
+    HWND box = findOwnedDialog();
+    if (!box || !boxBeingRead) return;
+    scenarios::ShownErrorBox shown{utf8(windowText(box)), {}, {}, false};
+    ::EnumChildWindows(
+        box,
+        [](HWND child, LPARAM into) {
+            auto& read = *reinterpret_cast<scenarios::ShownErrorBox*>(into);
+            wchar_t kind[32] = {};
+            ::GetClassNameW(child, kind, 32);
+            const auto style = ::GetWindowLongPtrW(child, GWL_STYLE);
+            if (std::wstring_view(kind) == L"Button")
+                read.buttons.push_back(utf8(windowText(child)));
+            if (std::wstring_view(kind) == L"Static" && (style & SS_TYPEMASK) == SS_ICON) {
+                const auto icon = ::SendMessageW(child, STM_GETICON, 0, 0);
+                read.stopIcon = icon == reinterpret_cast<LRESULT>(::LoadIconW(nullptr, IDI_ERROR));
+            } else if (std::wstring_view(kind) == L"Static" && !windowText(child).empty()) {
+                read.text = utf8(windowText(child));
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&shown));
+    *boxBeingRead = shown;
+    boxBeingRead = nullptr;
+    ::KillTimer(nullptr, timer);
+    ::PostMessageW(box, WM_COMMAND, IDOK, 0);
+}
+
+void pressIn(TConfigure& dialog, std::string_view name, UINT key)
+{
+    ::SetFocus(controlOf(dialog, name));
+    ::PostMessageW(controlOf(dialog, name), WM_KEYDOWN, key, 1);
+}
+
+TConfigure* shownDialog = nullptr;
+Ending currentEnding = Ending::Done;
+int timerTicks = 0;
+
+void end(TConfigure& dialog, Ending ending)
+{
+    switch (ending) {
+        case Ending::Done:
+            ::PostMessageW(controlOf(dialog, "Button2"), BM_CLICK, 0, 0);
+            break;
+        case Ending::EnterInTheField:
+            pressIn(dialog, "Edit1", VK_RETURN);
+            break;
+        case Ending::Escape:
+            pressIn(dialog, "Edit1", VK_ESCAPE);
+            break;
+        case Ending::TitleBarClose:
+            ::PostMessageW(dialog.handle(), WM_SYSCOMMAND, SC_CLOSE, 0);
+            break;
+    }
+}
+
+// Ends the modal run once; should the dialog still show some ticks later,
+// the ending failed, and Done ends the run so that the test goes on.
+void CALLBACK endConfigure(HWND, UINT, UINT_PTR timer, DWORD)
+{
+    ++timerTicks;
+    if (timerTicks == 1) {
+        end(*shownDialog, currentEnding);
+    } else if (timerTicks == 10) {
+        ::KillTimer(nullptr, timer);
+        ADD_FAILURE() << "the ending left the configure dialog showing";
+        shownDialog->Button2Click();
+    }
+}
+
+}  // namespace
+
+ScenarioDriver::ScenarioDriver(TForm1& window, std::vector<std::wstring>& errors,
+                               const std::filesystem::path& folder)
+    : form(window), shownErrors(errors), missionFile(folder / L"vaskel.m")
+{
+}
+
+ScenarioDriver::~ScenarioDriver()
+{
+    qor::limitReplaceFileWrites(std::nullopt);
+    boxBeingRead = nullptr;
+}
+
+HWND ScenarioDriver::control(const std::string& name) const { return controlOf(form, name); }
+
+void ScenarioDriver::pump()
+{
+    if (const std::optional<int> code = pumpMessages()) quitCode = code;
+}
+
+void ScenarioDriver::click(const std::string& name)
+{
+    ::SendMessageW(control(name), BM_CLICK, 0, 0);
+    pump();
+}
+
+void ScenarioDriver::mouseClick(const std::string& name) { test::mouseClick(control(name)); }
+
+// As Tab moves it, so that a button it lands on becomes the default.
+void ScenarioDriver::focus(const std::string& name)
+{
+    ::SendMessageW(form.handle(), WM_NEXTDLGCTL, WPARAM(control(name)), TRUE);
+    pump();
+}
+
+void ScenarioDriver::press(Key key)
+{
+    const VirtualKey pressed = virtualKey(key);
+    const LPARAM extended = pressed.extended ? LPARAM(1) << 24 : 0;
+    std::optional<ShiftHeld> shift;
+    if (pressed.shifted) shift.emplace();
+    HWND focused = ::GetFocus();
+    ::PostMessageW(focused, WM_KEYDOWN, pressed.key, 1 | extended);
+    ::PostMessageW(focused, WM_KEYUP, pressed.key, LPARAM(0xC0000001) | extended);
+    pump();
+}
+
+void ScenarioDriver::type(const std::string& selector, const std::string& text)
+{
+    retype(control(selector), widen(text));
+}
+
+void ScenarioDriver::dropWithMouse(const std::string& selector)
+{
+    dropWithTheMouse(control(selector));
+}
+
+void ScenarioDriver::clickEntry(const std::string& selector, const std::string& entry)
+{
+    test::clickEntry(control(selector), widen(entry));
+}
+
+void ScenarioDriver::setCheck(const std::string& name, Check state)
+{
+    const WPARAM states[] = {BST_UNCHECKED, BST_CHECKED, BST_INDETERMINATE};
+    ::SendMessageW(control(name), BM_SETCHECK, states[static_cast<int>(state)], 0);
+}
+
+void ScenarioDriver::failSave(scenarios::SaveFault fault)
+{
+    if (fault == scenarios::SaveFault::FolderInTheWay) {
+        ASSERT_TRUE(std::filesystem::create_directory(missionFile));
+    } else {
+        qor::limitReplaceFileWrites(0);
+    }
+}
+
+void ScenarioDriver::letSaveSucceed()
+{
+    qor::limitReplaceFileWrites(std::nullopt);
+    std::error_code ignored;
+    std::filesystem::remove(missionFile, ignored);
+}
+
+void ScenarioDriver::putMission(const std::string& bytes)
+{
+    qor::test::writeFile(missionFile, bytes);
+}
+
+void ScenarioDriver::seedFrom(std::uint32_t seed)
+{
+    form.setSeedSource([seed] { return seed; });
+}
+
+void ScenarioDriver::runOutOfMemory()
+{
+    form.setSeedSource([]() -> std::uint32_t { throw std::bad_alloc(); });
+}
+
+void ScenarioDriver::showErrorBoxes()
+{
+    form.setErrorPresenter([this](const wchar_t* text) {
+        boxBeingRead = &errorBox;
+        const UINT_PTR timer = ::SetTimer(nullptr, 0, 200, readAndCloseBox);
+        showErrorBox(form.handle(), text);
+        ::KillTimer(nullptr, timer);
+        boxBeingRead = nullptr;
+    });
+}
+
+void ScenarioDriver::recordProgress()
+{
+    progressRecorder =
+        std::make_unique<MessageRecorder>(control("ProgressBar1"), std::vector<UINT>{PBM_SETPOS});
+}
+
+// The file dialog answers with the choice, or is cancelled.
+void ScenarioDriver::locate(const std::optional<std::string>& choice)
+{
+    if (!openDialogScripted) {
+        form.configure().setOpenFileRunner([this](HWND, std::wstring& fileName) {
+            ++openDialogRuns;
+            if (!openDialogChoice) return false;
+            fileName = *openDialogChoice;
+            return true;
+        });
+        openDialogScripted = true;
+    }
+    openDialogChoice = choice ? std::optional(widen(*choice)) : std::nullopt;
+    form.configure().Button1Click();
+    pump();
+}
+
+void ScenarioDriver::typeLocation(const std::string& text)
+{
+    HWND field = controlOf(form.configure(), "Edit1");
+    ::SendMessageW(field, EM_SETSEL, 0, -1);
+    ::SendMessageW(field, WM_CLEAR, 0, 0);
+    typeInto(field, widen(text));
+}
+
+// The modal run as the main window starts it, ended from a timer inside it.
+void ScenarioDriver::showConfigure(Ending ending)
+{
+    shownDialog = &form.configure();
+    currentEnding = ending;
+    timerTicks = 0;
+    const UINT_PTR timer = ::SetTimer(nullptr, 0, 100, endConfigure);
+    form.ConfigClick();
+    ::KillTimer(nullptr, timer);
+    pump();
+}
+
+std::string ScenarioDriver::text(const std::string& name)
+{
+    return utf8(windowText(control(name)));
+}
+
+std::string ScenarioDriver::caption(scenarios::Window window)
+{
+    return utf8(
+        windowText(window == scenarios::Window::Main ? form.handle() : form.configure().handle()));
+}
+
+Check ScenarioDriver::checkState(const std::string& name)
+{
+    switch (::SendMessageW(control(name), BM_GETCHECK, 0, 0)) {
+        case BST_CHECKED:
+            return Check::Checked;
+        case BST_INDETERMINATE:
+            return Check::Greyed;
+        default:
+            return Check::Unchecked;
+    }
+}
+
+scenarios::Entries ScenarioDriver::entries(const std::string& selector)
+{
+    return selectorEntries(control(selector));
+}
+
+std::optional<std::string> ScenarioDriver::currentEntry(const std::string& selector)
+{
+    const auto index = ::SendMessageW(control(selector), CB_GETCURSEL, 0, 0);
+    if (index == CB_ERR) return std::nullopt;
+    return entries(selector).at(std::size_t(index));
+}
+
+std::optional<std::string> ScenarioDriver::highlighted(const std::string& selector)
+{
+    if (!listShown(selector)) return std::nullopt;
+    const auto index = ::SendMessageW(listOf(control(selector)), LB_GETCURSEL, 0, 0);
+    if (index == LB_ERR) return std::nullopt;
+    return entries(selector).at(std::size_t(index));
+}
+
+bool ScenarioDriver::listShown(const std::string& selector)
+{
+    return ::IsWindowVisible(listOf(control(selector)));
+}
+
+bool ScenarioDriver::enabled(const std::string& name) { return ::IsWindowEnabled(control(name)); }
+
+bool ScenarioDriver::isDefault(const std::string& button)
+{
+    return ::SendMessageW(form.handle(), DM_GETDEFID, 0, 0) ==
+           MAKELRESULT(::GetDlgCtrlID(control(button)), DC_HASDEFID);
+}
+
+// The control with the keyboard focus, or the nearest that holds it.
+std::string ScenarioDriver::focused()
+{
+    const auto holder = [this](HWND focus) -> std::optional<std::string> {
+        for (const qor::layout::ControlRow& row : qor::layout::MainWindowLayout.controls) {
+            if (control(std::string(row.name)) == focus) return std::string(row.name);
+        }
+        return std::nullopt;
+    };
+    for (HWND focus = ::GetFocus(); focus; focus = ::GetParent(focus)) {
+        if (const auto name = holder(focus)) return *name;
+    }
+    return {};
+}
+
+int ScenarioDriver::skill() { return int(::SendMessageW(control("Skill"), TBM_GETPOS, 0, 0)); }
+
+std::pair<int, int> ScenarioDriver::skillRange()
+{
+    HWND bar = control("Skill");
+    return {int(::SendMessageW(bar, TBM_GETRANGEMIN, 0, 0)),
+            int(::SendMessageW(bar, TBM_GETRANGEMAX, 0, 0))};
+}
+
+int ScenarioDriver::progress()
+{
+    return int(::SendMessageW(control("ProgressBar1"), PBM_GETPOS, 0, 0));
+}
+
+std::vector<int> ScenarioDriver::progressSteps()
+{
+    std::vector<int> positions;
+    if (progressRecorder) {
+        for (const WPARAM position : progressRecorder->seen()) positions.push_back(int(position));
+    }
+    return positions;
+}
+
+std::optional<std::string> ScenarioDriver::mission()
+{
+    if (!std::filesystem::is_regular_file(missionFile)) return std::nullopt;
+    return qor::test::readFile(missionFile);
+}
+
+std::string ScenarioDriver::missionPath() { return utf8(missionFile.wstring()); }
+
+std::vector<std::string> ScenarioDriver::errors()
+{
+    std::vector<std::string> texts;
+    for (const std::wstring& error : shownErrors) texts.push_back(utf8(error));
+    return texts;
+}
+
+std::optional<scenarios::ShownErrorBox> ScenarioDriver::lastErrorBox() { return errorBox; }
+
+// Open: shown and taking input, and the program goes on; a program that
+// ends does so with status 0.
+bool ScenarioDriver::windowOpen()
+{
+    pump();
+    if (quitCode) {
+        EXPECT_EQ(*quitCode, 0) << "the program's status";
+        return false;
+    }
+    HWND window = form.handle();
+    return ::IsWindow(window) && ::IsWindowVisible(window) && ::IsWindowEnabled(window);
+}
+
+bool ScenarioDriver::configureShowing()
+{
+    return form.configure().isShowing() || ::IsWindowVisible(form.configure().handle());
+}
+
+std::string ScenarioDriver::location()
+{
+    return utf8(windowText(controlOf(form.configure(), "Edit1")));
+}
+
+int ScenarioDriver::dialogRuns() { return openDialogRuns; }
+
+}  // namespace qor::win32::test

@@ -1,0 +1,19 @@
+#include "tests/win32/scenario_driver.h"
+
+namespace qor::win32::test {
+namespace {
+
+class WindowScenarios : public WindowTest,
+                        public ::testing::WithParamInterface<scenarios::Scenario> {};
+
+TEST_P(WindowScenarios, BehaveAsListed)
+{
+    ScenarioDriver window(*form, errors, folder.path());
+    scenarios::runScenario(GetParam(), window);
+}
+
+INSTANTIATE_TEST_SUITE_P(Win32, WindowScenarios, ::testing::ValuesIn(scenarios::windowScenarios()),
+                         scenarios::scenarioName);
+
+}  // namespace
+}  // namespace qor::win32::test
