@@ -33,11 +33,14 @@ std::string_view lookup(const CatalogueTable& table, std::string_view text)
     return findFile(table.entries, text).value_or(table.defaultFile);
 }
 
-std::string_view lookupPlayerModel(std::string_view text) { return lookup(PlayerAircraft, text); }
+std::string_view lookupPlayerModel(std::string_view text)
+{
+    return lookup(PlayerAircraftCatalogue, text);
+}
 
-std::string_view lookupTerrain(std::string_view text) { return lookup(Theatres, text); }
+std::string_view lookupTerrain(std::string_view text) { return lookup(TheatreCatalogue, text); }
 
-std::string_view lookupLayer(std::string_view text) { return lookup(Weathers, text); }
+std::string_view lookupLayer(std::string_view text) { return lookup(WeatherCatalogue, text); }
 
 std::string_view enemyModel(int index)
 {

@@ -61,10 +61,11 @@ struct CatalogueTable {
     std::string_view heading;
 };
 
-inline constexpr CatalogueTable PlayerAircraft{PlayerAircraftTable, DefaultPlayerModel, "aircraft",
-                                               "Aircraft"};
-inline constexpr CatalogueTable Theatres{TheatreTable, DefaultTerrain, "theatre", "Theatres"};
-inline constexpr CatalogueTable Weathers{WeatherTable, DefaultLayer, "weather", "Weather"};
+inline constexpr CatalogueTable PlayerAircraftCatalogue{PlayerAircraftTable, DefaultPlayerModel,
+                                                        "aircraft", "Aircraft"};
+inline constexpr CatalogueTable TheatreCatalogue{TheatreTable, DefaultTerrain, "theatre",
+                                                 "Theatres"};
+inline constexpr CatalogueTable WeatherCatalogue{WeatherTable, DefaultLayer, "weather", "Weather"};
 
 inline constexpr int EnemyModelCount = 42;
 extern const std::array<std::string_view, EnemyModelCount> EnemyModelList;

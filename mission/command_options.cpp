@@ -21,11 +21,11 @@ constexpr std::array<std::string_view, 1> HelpNames{"-h"};
 
 constexpr std::array<CommandOption, 14> Options{{
     {"--aircraft", CatalogueText, "TEXT", "aircraft to fly (default \"{default}\")",
-     &MissionSettings::aircraftText, &PlayerAircraft},
+     &MissionSettings::aircraftText, &PlayerAircraftCatalogue},
     {"--theatre", CatalogueText, "TEXT", "theatre to fly in (default \"{default}\")",
-     &MissionSettings::theatreText, &Theatres},
+     &MissionSettings::theatreText, &TheatreCatalogue},
     {"--weather", CatalogueText, "TEXT", "weather (default \"{default}\")",
-     &MissionSettings::weatherText, &Weathers},
+     &MissionSettings::weatherText, &WeatherCatalogue},
     {"--skill", SkillNumber, "N", "skill level {range}, default {default}",
      &MissionSettings::skill},
     {"--guns-only", None, {}, "fly with guns only", &MissionSettings::gunsOnly},
@@ -70,6 +70,18 @@ constexpr std::array<CommandOption, 14> Options{{
      .field = &CommandSettings::action,
      .action = CommandAction::Version},
 }};
+
+// A flag sets a flag or the action, an option with a value sets anything
+// else, and only a catalogue text has a table to be looked up in.
+constexpr bool fitsItsField(const CommandOption& option)
+{
+    const bool flagField = std::holds_alternative<MissionField<bool>>(option.field) ||
+                           std::holds_alternative<CommandField<bool>>(option.field) ||
+                           std::holds_alternative<CommandField<CommandAction>>(option.field);
+    const bool hasTable = option.catalogue != nullptr;
+    return option.takesValue() != flagField && (option.value == CatalogueText) == hasTable;
+}
+static_assert(std::ranges::all_of(Options, fitsItsField));
 
 // Each kind of field as the command line gives it.
 struct GivenText {

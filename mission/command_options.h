@@ -52,7 +52,7 @@ using OptionField =
                  CommandField<std::optional<std::uint32_t>>, CommandField<bool>,
                  CommandField<CommandAction>>;
 
-// The field in the settings, const as they are.
+// The option's field in the settings, const when they are.
 template <class Settings, class Value>
 auto& valueIn(Settings& settings, MissionField<Value> field)
 {
@@ -76,8 +76,8 @@ struct CommandOption {
     std::span<const std::string_view> otherNames = {};  // short names that do the same
     bool refusesStandardOutput = false;                 // "-" names no file here
 
-    bool takesValue() const { return value != OptionValue::None; }
-    bool generates() const { return action == CommandAction::Generate; }
+    constexpr bool takesValue() const { return value != OptionValue::None; }
+    constexpr bool generates() const { return action == CommandAction::Generate; }
 };
 
 // Every option, in the order help lists them and a reproducing command names them.
