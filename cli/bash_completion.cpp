@@ -40,22 +40,10 @@ std::string numbersUpTo(std::uint32_t highest)
 }
 
 // The words an option's value may be, one per line; empty for none.
-std::string valueWords(OptionValue value)
+std::string valueWords(const CommandOption& option)
 {
-    switch (value) {
-        case OptionValue::AircraftText:
-            return lines(PlayerAircraftTable);
-        case OptionValue::TheatreText:
-            return lines(TheatreTable);
-        case OptionValue::WeatherText:
-            return lines(WeatherTable);
-        case OptionValue::SkillNumber:
-            return numbersUpTo(highestNumber(value));
-        case OptionValue::None:
-        case OptionValue::SeedNumber:
-        case OptionValue::FileName:
-            break;
-    }
+    if (option.catalogue) return lines(option.catalogue->entries);
+    if (option.value == OptionValue::SkillNumber) return numbersUpTo(highestNumber(option.value));
     return {};
 }
 
@@ -68,8 +56,8 @@ std::string valueCase(const CommandOption& option)
                "            COMPREPLY=($(compgen -f -- \"$cur\"))\n"
                "            ;;\n";
     }
-    return arm + "            _qor_mission_offer \"$cur\" <<'QOR_TEXTS'\n" +
-           valueWords(option.value) + "QOR_TEXTS\n            ;;\n";
+    return arm + "            _qor_mission_offer \"$cur\" <<'QOR_TEXTS'\n" + valueWords(option) +
+           "QOR_TEXTS\n            ;;\n";
 }
 
 std::string optionNames()

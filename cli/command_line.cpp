@@ -38,10 +38,7 @@ std::string withCause(std::string_view cause)
 
 std::string causeOfErrno() { return errno == 0 ? std::string() : std::strerror(errno); }
 
-std::string nameOf(CommandAction action)
-{
-    return std::string(commandOption(OptionTarget::Action, action).name);
-}
+std::string nameOf(CommandAction action) { return std::string(commandOption(action).name); }
 
 // The words of a text that starts at HelpTextColumn, in lines of at most
 // HelpWidth columns, each further line indented to HelpTextColumn.
@@ -154,72 +151,53 @@ private:
     std::string_view inlineValue_;  // the text after "=" in "--option=value"
 };
 
-void setFlag(const CommandOption& option, CommandRequest& request)
-{
-    switch (option.target) {
-        case OptionTarget::GunsOnly:
-            request.settings.gunsOnly = true;
-            break;
-        case OptionTarget::Wingman:
-            request.settings.wingman = true;
-            break;
-        case OptionTarget::Summary:
-            request.summary = true;
-            break;
-        default:
-            request.action = std::max(request.action, option.action);
-            break;
-    }
-}
-
 std::string fileName(const CommandOption& option, std::string_view text)
 {
-    if (text.empty()) badUsage("option " + std::string(option.name) + " needs a file name");
+    if (text.empty() || (option.refusesStandardOutput && text == StandardOutputName))
+        badUsage("option " + std::string(option.name) + " needs a file name");
     return std::string(text);
 }
 
-void setValue(const CommandOption& option, std::string_view text, CommandRequest& request)
-{
-    MissionSettings& settings = request.settings;
-    switch (option.target) {
-        case OptionTarget::Aircraft:
-            settings.aircraftText = text;
-            break;
-        case OptionTarget::Theatre:
-            settings.theatreText = text;
-            break;
-        case OptionTarget::Weather:
-            settings.weatherText = text;
-            break;
-        case OptionTarget::Skill:
-            settings.skill = static_cast<int>(parseNumber(option, text, request.terminal));
-            break;
-        case OptionTarget::Seed:
-            request.seed = parseNumber(option, text, request.terminal);
-            break;
-        case OptionTarget::Output:
-            request.output = fileName(option, text);
-            break;
-        case OptionTarget::Map:
-            // The map cannot go to standard output, which has no room beside the report.
-            request.mapFile = fileName(option, text == StandardOutputName ? "" : text);
-            break;
-        default:
-            request.checkFile = fileName(option, text);
-            break;
+// Each kind of field takes its option's value, read from the arguments, in its own way.
+struct ValueTaker {
+    const CommandOption& option;
+    ArgumentReader& reader;
+    Encoding terminal;
+
+    void operator()(std::string& field) const
+    {
+        const std::string_view text = reader.value();
+        field = option.value == OptionValue::FileName ? fileName(option, text) : std::string(text);
     }
-}
+    void operator()(std::optional<std::string>& field) const
+    {
+        if (field) badUsage(std::string(option.name) + " takes one file");
+        field = fileName(option, reader.value());
+    }
+    void operator()(int& field) const
+    {
+        field = static_cast<int>(parseNumber(option, reader.value(), terminal));
+    }
+    void operator()(std::optional<std::uint32_t>& field) const
+    {
+        field = parseNumber(option, reader.value(), terminal);
+    }
+    void operator()(bool& field) const
+    {
+        reader.noValue();
+        field = true;
+    }
+    void operator()(CommandAction& field) const
+    {
+        reader.noValue();
+        field = std::max(field, option.action);
+    }
+};
 
 void apply(const CommandOption& option, ArgumentReader& reader, CommandRequest& request)
 {
-    if (!option.takesValue()) {
-        reader.noValue();
-        setFlag(option, request);
-        return;
-    }
-    if (option.action == CommandAction::Check && request.checkFile)
-        badUsage(std::string(option.name) + " takes one file");
-    setValue(option, reader.value(), request);
+    const ValueTaker take{option, reader, request.terminal};
+    std::visit([&](auto field) { take(valueIn(request, field)); }, option.field);
 }
 
 [[noreturn]] void rejectArgument(std::string_view argument, Encoding terminal)
@@ -252,8 +230,8 @@ void resolveCheck(CommandRequest& request)
 void checkMapFile(const CommandRequest& request)
 {
     if (request.mapFile.empty() || request.output == StandardOutputName) return;
-    const std::string map(commandOption(OptionTarget::Map).name);
-    const std::string output(commandOption(OptionTarget::Output).name);
+    const std::string map(commandOption(&CommandSettings::mapFile).name);
+    const std::string output(commandOption(&CommandSettings::output).name);
     const std::string mapFile = shownText(request.mapFile, request.terminal);
     if (request.mapFile == request.output)
         badUsage(map + " and " + output + " both name '" + mapFile + "'");
@@ -263,15 +241,14 @@ void checkMapFile(const CommandRequest& request)
     }
 }
 
-void warnIfUnknown(TextOutput& err, std::string_view what, std::string_view text,
-                   std::span<const CatalogueEntry> table, std::string_view fallback,
+void warnIfUnknown(TextOutput& err, const CatalogueTable& table, std::string_view text,
                    Encoding terminal)
 {
-    if (findFile(table, text)) return;
-    err << ProgramName << ": warning: " << what << " \"" << shownText(text, terminal)
-        << "\" is not in the catalogue; using " << fallback;
+    if (findFile(table.entries, text)) return;
+    err << ProgramName << ": warning: " << table.itemName << " \"" << shownText(text, terminal)
+        << "\" is not in the catalogue; using " << table.defaultFile;
     std::vector<std::string_view> keys;
-    for (const CatalogueEntry& entry : table) keys.push_back(entry.key);
+    for (const CatalogueEntry& entry : table.entries) keys.push_back(entry.key);
     if (const auto meant = onlyCloseMatch(text, keys))
         err << "; did you mean \"" << *meant << "\"?";
     err << '\n';
@@ -279,19 +256,17 @@ void warnIfUnknown(TextOutput& err, std::string_view what, std::string_view text
 
 void warnAboutUnknownTexts(const CommandRequest& request, TextOutput& err)
 {
-    const MissionSettings& settings = request.settings;
-    const Encoding terminal = request.terminal;
-    warnIfUnknown(err, "aircraft", settings.aircraftText, PlayerAircraftTable, DefaultPlayerModel,
-                  terminal);
-    warnIfUnknown(err, "theatre", settings.theatreText, TheatreTable, DefaultTerrain, terminal);
-    warnIfUnknown(err, "weather", settings.weatherText, WeatherTable, DefaultLayer, terminal);
+    for (const CommandOption& option : commandOptions()) {
+        if (option.catalogue)
+            warnIfUnknown(err, *option.catalogue, *givenText(option, request), request.terminal);
+    }
 }
 
-void listTable(TextOutput& out, std::string_view heading, std::span<const CatalogueEntry> table)
+void listTable(TextOutput& out, const CatalogueTable& table)
 {
-    std::vector<CatalogueEntry> rows(table.begin(), table.end());
+    std::vector<CatalogueEntry> rows(table.entries.begin(), table.entries.end());
     std::ranges::sort(rows, collatesBefore, &CatalogueEntry::key);
-    out << heading << ":\n";
+    out << table.heading << ":\n";
     for (const CatalogueEntry& row : rows) {
         const std::string key(row.key);
         out << "  " << key << std::string(std::max<std::size_t>(1, 22 - key.size()), ' ')
@@ -301,9 +276,9 @@ void listTable(TextOutput& out, std::string_view heading, std::span<const Catalo
 
 void listCatalogue(TextOutput& out)
 {
-    listTable(out, "Aircraft", PlayerAircraftTable);
-    listTable(out, "Theatres", TheatreTable);
-    listTable(out, "Weather", WeatherTable);
+    for (const CommandOption& option : commandOptions()) {
+        if (option.catalogue) listTable(out, *option.catalogue);
+    }
 }
 
 bool saveOrReport(const std::string& fileName, std::string_view bytes, TextOutput& err,

@@ -27,15 +27,8 @@ public:
 };
 
 // What a command line asks for.
-struct CommandRequest {
-    CommandAction action = CommandAction::Generate;
-    MissionSettings settings;
-    std::optional<std::uint32_t> seed;  // from the clock when absent
-    std::string output{MissionFileName};
-    std::optional<std::string> checkFile;
+struct CommandRequest : CommandSettings {
     const CommandOption* generatingOption = nullptr;  // the first option given that generates
-    bool summary = false;                             // print the mission in words after writing it
-    std::string mapFile;                 // also save a picture of the mission there, unless empty
     Encoding terminal = Encoding::Utf8;  // what the texts the command echoes are shown in
 };
 

@@ -28,20 +28,19 @@ std::optional<std::string_view> findFile(std::span<const CatalogueEntry> table,
     return row->file;
 }
 
+std::string_view lookup(const CatalogueTable& table, std::string_view text)
+{
+    return findFile(table.entries, text).value_or(table.defaultFile);
+}
+
 std::string_view lookupPlayerModel(std::string_view text)
 {
-    return findFile(PlayerAircraftTable, text).value_or(DefaultPlayerModel);
+    return lookup(PlayerAircraftCatalogue, text);
 }
 
-std::string_view lookupTerrain(std::string_view text)
-{
-    return findFile(TheatreTable, text).value_or(DefaultTerrain);
-}
+std::string_view lookupTerrain(std::string_view text) { return lookup(TheatreCatalogue, text); }
 
-std::string_view lookupLayer(std::string_view text)
-{
-    return findFile(WeatherTable, text).value_or(DefaultLayer);
-}
+std::string_view lookupLayer(std::string_view text) { return lookup(WeatherCatalogue, text); }
 
 std::string_view enemyModel(int index)
 {

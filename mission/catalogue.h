@@ -52,6 +52,21 @@ inline constexpr std::string_view DefaultPlayerModel = "F22.PT";
 inline constexpr std::string_view DefaultTerrain = "FRA.T2";
 inline constexpr std::string_view DefaultLayer = "DAY2E.LAY";
 
+// A lookup table with the file that a text naming none of its keys stands
+// for, and the words for one of its keys and for all of them.
+struct CatalogueTable {
+    std::span<const CatalogueEntry> entries;
+    std::string_view defaultFile;
+    std::string_view itemName;
+    std::string_view heading;
+};
+
+inline constexpr CatalogueTable PlayerAircraftCatalogue{PlayerAircraftTable, DefaultPlayerModel,
+                                                        "aircraft", "Aircraft"};
+inline constexpr CatalogueTable TheatreCatalogue{TheatreTable, DefaultTerrain, "theatre",
+                                                 "Theatres"};
+inline constexpr CatalogueTable WeatherCatalogue{WeatherTable, DefaultLayer, "weather", "Weather"};
+
 inline constexpr int EnemyModelCount = 42;
 extern const std::array<std::string_view, EnemyModelCount> EnemyModelList;
 
@@ -108,6 +123,9 @@ inline constexpr std::string_view InitialTimeOfDayText = "Day";
 // Exact, case-sensitive match of the whole text; nullopt when no key matches.
 std::optional<std::string_view> findFile(std::span<const CatalogueEntry> table,
                                          std::string_view key);
+
+// The file of the key that matches the whole text, else the table's default.
+std::string_view lookup(const CatalogueTable& table, std::string_view text);
 
 std::string_view lookupPlayerModel(std::string_view text);
 std::string_view lookupTerrain(std::string_view text);

@@ -10,7 +10,6 @@ namespace qor {
 namespace {
 
 using enum OptionValue;
-using enum OptionTarget;
 
 // Help as people ask for it: "-h" as most commands take it, and on Windows
 // "/?" as the system's own commands do.
@@ -21,56 +20,100 @@ constexpr std::array<std::string_view, 1> HelpNames{"-h"};
 #endif
 
 constexpr std::array<CommandOption, 14> Options{{
-    {"--aircraft", AircraftText, "TEXT", "aircraft to fly (default \"{default}\")", Aircraft},
-    {"--theatre", TheatreText, "TEXT", "theatre to fly in (default \"{default}\")", Theatre},
-    {"--weather", WeatherText, "TEXT", "weather (default \"{default}\")", Weather},
-    {"--skill", SkillNumber, "N", "skill level {range}, default {default}", Skill},
-    {"--guns-only", None, {}, "fly with guns only", GunsOnly},
-    {"--wingman", None, {}, "add a wingman", Wingman},
+    {"--aircraft", CatalogueText, "TEXT", "aircraft to fly (default \"{default}\")",
+     &MissionSettings::aircraftText, &PlayerAircraftCatalogue},
+    {"--theatre", CatalogueText, "TEXT", "theatre to fly in (default \"{default}\")",
+     &MissionSettings::theatreText, &TheatreCatalogue},
+    {"--weather", CatalogueText, "TEXT", "weather (default \"{default}\")",
+     &MissionSettings::weatherText, &WeatherCatalogue},
+    {"--skill", SkillNumber, "N", "skill level {range}, default {default}",
+     &MissionSettings::skill},
+    {"--guns-only", None, {}, "fly with guns only", &MissionSettings::gunsOnly},
+    {"--wingman", None, {}, "add a wingman", &MissionSettings::wingman},
     {"--seed", SeedNumber, "N",
      "random seed {range} (default: the UTC time of day in milliseconds, as the window takes it)",
-     Seed},
+     &CommandSettings::seed},
     {"--output", FileName, "FILE",
-     "file to write (default \"{default}\"); \"-\" writes the mission to standard output", Output},
+     "file to write (default \"{default}\"); \"-\" writes the mission to standard output",
+     &CommandSettings::output},
     {"--summary",
      None,
      {},
      "after writing, print the mission in words: the seed and the command that writes the same "
      "file again, the player, the wind, the files and each enemy flight",
-     Summary},
-    {"--map", FileName, "FILE.svg", "also save a top-down picture of the mission (SVG)", Map},
-    {"--list",
-     None,
-     {},
-     "list the aircraft, theatres and weather, with their files",
-     Action,
-     CommandAction::List},
-    {"--check", FileName, "FILE",
-     "check that FILE is a well-formed mission of this program; writes nothing, and takes none "
-     "of the options above",
-     Action, CommandAction::Check},
-    {"--help", None, {}, "show this help and exit", Action, CommandAction::Help, HelpNames},
-    {"--version", None, {}, "show the version and exit", Action, CommandAction::Version},
+     &CommandSettings::summary},
+    // The map cannot go to standard output, which has no room beside the report.
+    {.name = "--map",
+     .value = FileName,
+     .valueName = "FILE.svg",
+     .help = "also save a top-down picture of the mission (SVG)",
+     .field = &CommandSettings::mapFile,
+     .refusesStandardOutput = true},
+    {.name = "--list",
+     .help = "list the aircraft, theatres and weather, with their files",
+     .field = &CommandSettings::action,
+     .action = CommandAction::List},
+    {.name = "--check",
+     .value = FileName,
+     .valueName = "FILE",
+     .help = "check that FILE is a well-formed mission of this program; writes nothing, and takes "
+             "none of the options above",
+     .field = &CommandSettings::checkFile,
+     .action = CommandAction::Check},
+    {.name = "--help",
+     .help = "show this help and exit",
+     .field = &CommandSettings::action,
+     .action = CommandAction::Help,
+     .otherNames = HelpNames},
+    {.name = "--version",
+     .help = "show the version and exit",
+     .field = &CommandSettings::action,
+     .action = CommandAction::Version},
 }};
 
-std::string defaultText(const CommandOption& option)
+// A flag sets a flag or the action, an option with a value sets anything
+// else, and only a catalogue text has a table to be looked up in.
+constexpr bool fitsItsField(const CommandOption& option)
 {
-    const MissionSettings defaults;
-    switch (option.target) {
-        case Aircraft:
-            return defaults.aircraftText;
-        case Theatre:
-            return defaults.theatreText;
-        case Weather:
-            return defaults.weatherText;
-        case Skill:
-            return std::to_string(missionSkill(defaults));
-        case Output:
-            return MissionFileName;
-        default:
-            return {};
-    }
+    const bool flagField = std::holds_alternative<MissionField<bool>>(option.field) ||
+                           std::holds_alternative<CommandField<bool>>(option.field) ||
+                           std::holds_alternative<CommandField<CommandAction>>(option.field);
+    const bool hasTable = option.catalogue != nullptr;
+    return option.takesValue() != flagField && (option.value == CatalogueText) == hasTable;
 }
+static_assert(std::ranges::all_of(Options, fitsItsField));
+
+// Each kind of field as the command line gives it.
+struct GivenText {
+    const CommandOption& option;
+
+    std::optional<std::string> operator()(const std::string& value) const { return value; }
+    std::optional<std::string> operator()(const std::optional<std::string>& value) const
+    {
+        return value;
+    }
+    std::optional<std::string> operator()(int value) const
+    {
+        const auto highest = static_cast<int>(highestNumber(option.value));
+        return std::to_string(std::clamp(value, 0, highest));
+    }
+    std::optional<std::string> operator()(const std::optional<std::uint32_t>& value) const
+    {
+        if (!value) return std::nullopt;
+        return std::to_string(*value);
+    }
+    std::optional<std::string> operator()(bool set) const { return flag(set); }
+    std::optional<std::string> operator()(CommandAction action) const
+    {
+        return flag(action == option.action);
+    }
+
+    static std::optional<std::string> flag(bool set)
+    {
+        if (!set) return std::nullopt;
+        return std::string();
+    }
+};
 
 std::string rangeText(const CommandOption& option)
 {
@@ -78,6 +121,12 @@ std::string rangeText(const CommandOption& option)
     if (option.value != SkillNumber) return "from 0 to " + highest;
     return "from " + std::to_string(MinSkill) + " (" + std::string(skillName(MinSkill)) + ") to " +
            highest + " (" + std::string(skillName(MaxSkill)) + ")";
+}
+
+const CommandOption& existing(decltype(Options)::const_iterator found)
+{
+    if (found == Options.end()) throw std::logic_error("no option does that");
+    return *found;
 }
 
 void replace(std::string& text, std::string_view placeholder, const std::string& value)
@@ -99,19 +148,26 @@ const CommandOption* findCommandOption(std::string_view name)
     return found == Options.end() ? nullptr : &*found;
 }
 
-const CommandOption& commandOption(OptionTarget target, CommandAction action)
+const CommandOption& commandOption(OptionField field)
 {
-    const auto found = std::ranges::find_if(Options, [&](const CommandOption& option) {
-        return option.target == target && (target != Action || option.action == action);
-    });
-    if (found == Options.end()) throw std::logic_error("no option sets that");
-    return *found;
+    return existing(std::ranges::find(Options, field, &CommandOption::field));
+}
+
+const CommandOption& commandOption(CommandAction action)
+{
+    return existing(std::ranges::find(Options, action, &CommandOption::action));
+}
+
+std::optional<std::string> givenText(const CommandOption& option, const CommandSettings& settings)
+{
+    return std::visit([&](auto field) { return GivenText{option}(valueIn(settings, field)); },
+                      option.field);
 }
 
 std::string optionHelp(const CommandOption& option)
 {
     std::string text(option.help);
-    replace(text, "{default}", defaultText(option));
+    replace(text, "{default}", givenText(option, CommandSettings{}).value_or(""));
     replace(text, "{range}", rangeText(option));
     return text;
 }

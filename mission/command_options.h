@@ -1,11 +1,14 @@
 #pragma once
 
+#include "mission/catalogue.h"
 #include "mission/mission_writer.h"
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <variant>
 
 namespace qor {
 
@@ -16,43 +19,65 @@ inline constexpr std::string_view CommandProgramName = "qor-mission";
 // beside an option that generates.
 enum class CommandAction { Generate, Check, List, Version, Help };
 
+// What the options set: the mission's settings, how the mission is made and
+// written, and what the command does instead.
+struct CommandSettings {
+    CommandAction action = CommandAction::Generate;
+    MissionSettings settings;
+    std::optional<std::uint32_t> seed;  // from the clock when absent
+    std::string output{MissionFileName};
+    std::optional<std::string> checkFile;
+    bool summary = false;  // print the mission in words after writing it
+    std::string mapFile;   // also save a picture of the mission there, unless empty
+};
+
 // What kind of value an option takes.
 enum class OptionValue {
     None,
-    AircraftText,  // catalogue texts, any text accepted
-    TheatreText,
-    WeatherText,
+    CatalogueText,  // any text; what it names is looked up in the option's catalogue table
     SkillNumber,
     SeedNumber,
     FileName,
 };
 
-// What an option sets.
-enum class OptionTarget {
-    Aircraft,  // the mission's settings
-    Theatre,
-    Weather,
-    Skill,
-    GunsOnly,
-    Wingman,
-    Seed,  // how the mission is made and written
-    Output,
-    Summary,
-    Map,
-    Action,  // what the command does instead of generating
-};
+template <class Value>
+using MissionField = Value MissionSettings::*;
+template <class Value>
+using CommandField = Value CommandSettings::*;
+
+// The field of CommandSettings, or of its mission settings, that an option sets.
+using OptionField =
+    std::variant<MissionField<std::string>, MissionField<int>, MissionField<bool>,
+                 CommandField<std::string>, CommandField<std::optional<std::string>>,
+                 CommandField<std::optional<std::uint32_t>>, CommandField<bool>,
+                 CommandField<CommandAction>>;
+
+// The option's field in the settings, const when they are.
+template <class Settings, class Value>
+auto& valueIn(Settings& settings, MissionField<Value> field)
+{
+    return settings.settings.*field;
+}
+
+template <class Settings, class Value>
+auto& valueIn(Settings& settings, CommandField<Value> field)
+{
+    return settings.*field;
+}
 
 struct CommandOption {
-    std::string_view name;       // as typed, with its leading "--"
-    OptionValue value;           // None for a flag
-    std::string_view valueName;  // what help and the manual page call the value
-    std::string_view help;       // "{default}" and "{range}" stand for the option's own
-    OptionTarget target;
-    CommandAction action = CommandAction::Generate;     // for the target Action
+    std::string_view name;                  // as typed, with its leading "--"
+    OptionValue value = OptionValue::None;  // None for a flag
+    std::string_view valueName = {};        // what help and the manual page call the value
+    std::string_view help;                  // "{default}" and "{range}" stand for the option's own
+    OptionField field;                      // a flag sets it true, or raises it to the action
+    const CatalogueTable* catalogue = nullptr;          // for a CatalogueText
+    CommandAction action = CommandAction::Generate;     // what it asks for instead of generating
     std::span<const std::string_view> otherNames = {};  // short names that do the same
+    bool refusesStandardOutput = false;                 // "-" names no file here
 
-    bool takesValue() const { return value != OptionValue::None; }
-    bool generates() const { return target != OptionTarget::Action; }
+    constexpr bool takesValue() const { return value != OptionValue::None; }
+    constexpr bool generates() const { return action == CommandAction::Generate; }
 };
 
 // Every option, in the order help lists them and a reproducing command names them.
@@ -61,9 +86,14 @@ std::span<const CommandOption> commandOptions();
 // The option of that name or of one of its other names, or nullptr.
 const CommandOption* findCommandOption(std::string_view name);
 
-// The option that sets the target; for Action, the one with that action.
-const CommandOption& commandOption(OptionTarget target,
-                                   CommandAction action = CommandAction::Generate);
+// The option that sets the field; the one that asks for the action.
+const CommandOption& commandOption(OptionField field);
+const CommandOption& commandOption(CommandAction action);
+
+// The option as a command line gives it for the settings: its value shown as
+// text, "" for a flag that is set, nullopt when it is not given. A number is
+// shown within the option's range, as the mission takes it.
+std::optional<std::string> givenText(const CommandOption& option, const CommandSettings& settings);
 
 // The help text with the option's default and range filled in.
 std::string optionHelp(const CommandOption& option);

@@ -23,15 +23,16 @@ public:
     {
     }
 
-    void flag(std::string_view option)
+    // The option, and its value unless it is a flag.
+    void give(const CommandOption& option, const std::string& value)
     {
         text_ += ' ';
-        text_ += option;
-    }
-
-    void option(std::string_view option, std::string_view value, std::size_t limit)
-    {
-        flag(option);
+        text_ += option.name;
+        if (!option.takesValue()) return;
+        // A text longer than any catalogue key names nothing, and every text
+        // that names nothing gives the same mission, so the text cut short
+        // serves as well.
+        const std::size_t limit = option.catalogue ? MaxShownBytes : std::string_view::npos;
         text_ += ' ';
         text_ += shellQuoted(value, encoding_, limit);
     }
@@ -42,56 +43,6 @@ private:
     std::string text_;
     Encoding encoding_;
 };
-
-// What the command line says of one option: nothing, the flag, or the option
-// and its value, shown up to `limit` bytes.
-struct Mention {
-    bool flag = false;
-    std::optional<std::string> value;
-    std::size_t limit = std::string_view::npos;
-};
-
-Mention valueUnlessDefault(const std::string& value, const std::string& initial)
-{
-    if (value == initial) return {};
-    return {false, value};
-}
-
-// A text longer than any catalogue key names nothing, and every text that
-// names nothing gives the same mission, so the text cut short serves as well.
-Mention selectorText(const std::string& value, const std::string& initial)
-{
-    Mention said = valueUnlessDefault(value, initial);
-    said.limit = MaxShownBytes;
-    return said;
-}
-
-Mention mention(const CommandOption& option, const MissionSettings& settings, std::uint32_t seed,
-                std::string_view output)
-{
-    const MissionSettings defaults;
-    switch (option.target) {
-        case OptionTarget::Aircraft:
-            return selectorText(settings.aircraftText, defaults.aircraftText);
-        case OptionTarget::Theatre:
-            return selectorText(settings.theatreText, defaults.theatreText);
-        case OptionTarget::Weather:
-            return selectorText(settings.weatherText, defaults.weatherText);
-        case OptionTarget::Skill:
-            return valueUnlessDefault(std::to_string(missionSkill(settings)),
-                                      std::to_string(missionSkill(defaults)));
-        case OptionTarget::GunsOnly:
-            return {settings.gunsOnly, std::nullopt};
-        case OptionTarget::Wingman:
-            return {settings.wingman, std::nullopt};
-        case OptionTarget::Seed:
-            return {false, std::to_string(seed)};
-        case OptionTarget::Output:
-            return valueUnlessDefault(std::string(output), MissionFileName);
-        default:
-            return {};
-    }
-}
 
 }  // namespace
 
@@ -116,14 +67,15 @@ std::string shellQuoted(std::string_view text, Encoding encoding, std::size_t li
 std::string reproducingCommand(const MissionSettings& settings, std::uint32_t seed,
                                std::string_view output, Encoding encoding)
 {
+    const CommandSettings defaults;
+    CommandSettings asked;
+    asked.settings = settings;
+    asked.seed = seed;
+    asked.output = output;
     CommandBuilder command(CommandProgramName, encoding);
     for (const CommandOption& option : commandOptions()) {
-        const Mention said = mention(option, settings, seed, output);
-        if (said.value) {
-            command.option(option.name, *said.value, said.limit);
-        } else if (said.flag) {
-            command.flag(option.name);
-        }
+        const std::optional<std::string> given = givenText(option, asked);
+        if (given && given != givenText(option, defaults)) command.give(option, *given);
     }
     return command.take();
 }

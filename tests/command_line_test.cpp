@@ -318,6 +318,15 @@ TEST(CommandOptions, ParserTakesEveryOptionOfTheTable)
     }
 }
 
+// The words of a command line whose values need no quoting.
+std::vector<std::string_view> wordsOf(std::string_view command)
+{
+    std::vector<std::string_view> words;
+    for (const auto word : std::views::split(command, ' '))
+        words.emplace_back(word.begin(), word.end());
+    return words;
+}
+
 // The reproducing command, read back by the parser, asks for the same mission.
 TEST(CommandOptions, ReproducingCommandParsesToTheSameRequest)
 {
@@ -330,9 +339,7 @@ TEST(CommandOptions, ReproducingCommandParsesToTheSameRequest)
     settings.wingman = true;
     for (const MissionSettings& asked : {MissionSettings{}, settings}) {
         const std::string command = reproducingCommand(asked, 9, "out.m");
-        std::vector<std::string_view> words;
-        for (const auto word : std::views::split(std::string_view(command), ' '))
-            words.emplace_back(word.begin(), word.end());
+        std::vector<std::string_view> words = wordsOf(command);
         ASSERT_EQ(words.front(), "qor-mission");
         words.erase(words.begin());
         const CommandRequest request = parseArguments(words);
@@ -345,6 +352,42 @@ TEST(CommandOptions, ReproducingCommandParsesToTheSameRequest)
         EXPECT_EQ(request.settings.wingman, asked.wingman) << command;
         EXPECT_EQ(request.seed, 9u) << command;
         EXPECT_EQ(request.output, "out.m") << command;
+    }
+}
+
+// Whatever an option sets, the command that reproduces the mission asks for
+// the same settings, seed and output again.
+TEST(CommandOptions, EveryOptionsSettingSurvivesTheReproducingCommand)
+{
+    std::vector<std::vector<std::string_view>> cases{
+        {"--skill", "4"},
+        {"--skill", "0", "--theatre", "Egypt", "--output", "vaskel.m"},
+        {"--seed", "0"},
+        {"--seed", "4294967295", "--output", "-"},
+        {"--aircraft", "Su-27", "--theatre", "Mars", "--weather", "Sunny", "--skill", "2",
+         "--guns-only", "--wingman", "--seed", "12", "--output", "sub/other.m"},
+    };
+    for (const CommandOption& option : commandOptions()) {
+        cases.push_back({option.name});
+        if (option.takesValue()) cases.back().push_back(valueOfKind(option.value));
+    }
+    for (const std::vector<std::string_view>& arguments : cases) {
+        const CommandRequest asked = parseArguments(arguments);
+        const std::uint32_t seed = asked.seed.value_or(5);
+        const std::string command = reproducingCommand(asked.settings, seed, asked.output);
+        std::vector<std::string_view> words = wordsOf(command);
+        ASSERT_EQ(words.front(), "qor-mission");
+        words.erase(words.begin());
+        const CommandRequest again = parseArguments(words);
+        EXPECT_EQ(again.action, CommandAction::Generate) << command;
+        EXPECT_EQ(again.settings.aircraftText, asked.settings.aircraftText) << command;
+        EXPECT_EQ(again.settings.theatreText, asked.settings.theatreText) << command;
+        EXPECT_EQ(again.settings.weatherText, asked.settings.weatherText) << command;
+        EXPECT_EQ(again.settings.skill, asked.settings.skill) << command;
+        EXPECT_EQ(again.settings.gunsOnly, asked.settings.gunsOnly) << command;
+        EXPECT_EQ(again.settings.wingman, asked.settings.wingman) << command;
+        EXPECT_EQ(again.seed, seed) << command;
+        EXPECT_EQ(again.output, asked.output) << command;
     }
 }
 
