@@ -1,6 +1,6 @@
 #include "win32/Unit1.h"
 
-#include "mission/windows_text.h"
+#include "platform/windows_text.h"
 #include "win32/Unit2.h"
 #include "win32/ansi_text.h"
 #include "win32/selector.h"
