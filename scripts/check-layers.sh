@@ -43,20 +43,13 @@ included_path() {
     echo "$name"
 }
 
-# The top folder an include names.
-included_layer() {
-    local path
-    path=$(included_path "$1" "$2")
-    echo "${path%%/*}"
-}
-
 crossings=0
 for layer in "${!forbidden[@]}"; do
     while IFS= read -r line; do
         file=${line%%:*}
         name=$(sed -E 's/^[^:]*:[0-9]+:[[:space:]]*#[[:space:]]*include[[:space:]]*[<"]([^>"]*)[>"].*/\1/' <<<"$line")
-        target=$(included_layer "$file" "$name")
         header=$(included_path "$file" "$name")
+        target=${header%%/*}
         if [[ $target != "$layer" && -n ${published[$target]+set} && -f $header &&
             ${published[$target]} != *" ${header#*/} "* ]]; then
             echo "check-layers: ${line%%#*} includes $name, which $target/ does not publish" >&2
