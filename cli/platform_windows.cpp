@@ -1,6 +1,6 @@
 #include "cli/platform.h"
 
-#include "mission/windows_text.h"
+#include "platform/windows_text.h"
 
 #include <windows.h>
 

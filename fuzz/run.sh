@@ -11,7 +11,7 @@ seconds=${1:-60}
 bash scripts/install-deps.sh clang libclang-rt-dev
 
 cmake --preset fuzz
-cmake --build build-fuzz -j2 --target qor-check-fuzz
+cmake --build --preset fuzz --target qor-check-fuzz
 
 # libFuzzer adds what it learns to the first folder; keep the seeds clean.
 corpus=build-fuzz/corpus

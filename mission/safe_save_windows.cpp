@@ -1,8 +1,8 @@
 #include "mission/safe_save_windows.h"
 
 #include "mission/safe_save_detail.h"
-#include "mission/system_library.h"
-#include "mission/windows_text.h"
+#include "platform/system_library.h"
+#include "platform/windows_text.h"
 
 #include <windows.h>
 

@@ -7,7 +7,7 @@
 # root, which it removes afterwards, so every run starts from a fresh system.
 # In the copy it runs, as root, the tree's own test command with warnings as
 # errors (QOR_PRESET=werror bash scripts/test.sh) and then
-# scripts/check-package.sh. Needs root.
+# scripts/check-package.sh on that build in build-werror/. Needs root.
 #
 #   scripts/check-debian13.sh
 set -euo pipefail
@@ -128,5 +128,5 @@ make_base
 make_run_root
 echo "check-debian13: in $(in_root '. /etc/os-release && echo "$PRETTY_NAME"')"
 in_root 'bash scripts/test.sh' || fail "the build or the tests failed on Debian 13"
-in_root 'bash scripts/check-package.sh build' || fail "the package failed its checks on Debian 13"
+in_root 'bash scripts/check-package.sh build-werror' || fail "the package failed its checks on Debian 13"
 echo "check-debian13: Debian 13 builds, tests and packages this tree"

@@ -12,16 +12,18 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 # One build, run by this script in each clone: the Linux programs and package
-# in build/, the Windows programs and installer in build-win/.
+# in build/ (preset release), the Windows programs and installer in build-win/
+# (preset windows).
 if [[ ${1:-} == --build ]]; then
     cd "$2"
-    options=(-DCMAKE_BUILD_TYPE=Release -DQOR_BUILD_TESTS=OFF -DQOR_BUILD_BENCH=OFF)
-    cmake -S . -B build "${options[@]}" >build.log
+    export QOR_PRESET=release QOR_CMAKE_ARGS="-DQOR_BUILD_TESTS=OFF -DQOR_BUILD_BENCH=OFF"
+    source scripts/preset.sh
+    configure_preset >build.log
     # The package, as a user makes it: what it holds is all that is built,
     # with umask 022, and its sums are checked where it lands.
     bash scripts/package.sh >>build.log
-    cmake -S . -B build-win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake "${options[@]}" >>build.log
-    cmake --build build-win -j2 --target installer >>build.log
+    configure_preset windows >>build.log
+    cmake --build --preset windows --target installer >>build.log
     exit 0
 fi
 

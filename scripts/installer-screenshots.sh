@@ -2,7 +2,7 @@
 # Draws the installer's pages into docs/installer-*.png: the installer from
 # build-win/ under wine, in a wine desktop of its own on a virtual X display,
 # in a prefix where C:\Games\QOR holds a QOR.BAT; Enter moves it on page by
-# page. Build it first: cmake --build build-win --target installer
+# page. Build it first: cmake --build --preset windows --target installer
 set -euo pipefail
 cd "$(dirname "$0")/.."
 output="${1:-docs}"

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the window program and the command (not the
-# tests), and starts the window. QOR_PRESET picks another configure preset of
-# CMakePresets.json (default release); QOR_CMAKE_ARGS adds to it.
+# tests), and starts the window. QOR_PRESET picks another preset of
+# CMakePresets.json (default release); QOR_CMAKE_ARGS adds to its
+# configuration.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/install-deps.sh
-cmake --preset "${QOR_PRESET:-release}" ${QOR_CMAKE_ARGS:-}
-cmake --build build -j2 --target qor-mission-generator qor-mission
-exec ./build/bin/qor-mission-generator
+source scripts/preset.sh
+prepare_preset
+cmake --build --preset "$preset" --target qor-mission-generator qor-mission
+exec "$(preset_binary_dir)/bin/qor-mission-generator"

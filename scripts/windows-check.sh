@@ -4,9 +4,11 @@
 # at 96 DPI and again at 192), installs and uninstalls the installer silently,
 # checks the installer with the folder of QOR and the portable archive
 # (windows-installer-check.sh), and checks that the Windows program writes the
-# same mission bytes as the Linux one in build/.
+# same mission bytes as the Linux one of QOR_PRESET (default release, in
+# build/).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/preset.sh
 
 bash scripts/install-deps.sh g++-mingw-w64-x86-64-posix wine wine64 googletest xvfb nsis \
     xdotool zip unzip
@@ -42,8 +44,8 @@ new_prefix() {
 }
 new_prefix wine 96
 
-cmake --preset windows ${QOR_CMAKE_ARGS:-}
-cmake --build build-win -j2
+configure_preset windows
+cmake --build --preset windows
 # The window is a GUI program that imports nothing but the Windows DLLs that its
 # start needs (advapi32 for the random guard value of the stack protector). The
 # save's random names (bcrypt) and the open-file dialog (comdlg32) are loaded
@@ -65,7 +67,7 @@ fi
 bash scripts/windows-hardening.sh build-win/bin/qor-mission-generator.exe build-win/bin/qor-mission.exe
 
 # A zone away from UTC, so that the clock test tells UTC from local time.
-TZ=Asia/Kolkata ctest --test-dir build-win --output-on-failure -j2
+TZ=Asia/Kolkata ctest --preset windows
 
 # The window's layout again where the system's DPI is 192.
 (
@@ -76,7 +78,7 @@ TZ=Asia/Kolkata ctest --test-dir build-win --output-on-failure -j2
 
 # The installer, silently into a new prefix and out again. Wine's menu builder
 # is off, so that the Start-menu entry lands nowhere outside the prefix.
-cmake --build build-win -j2 --target installer
+cmake --build --preset windows --target installer
 # Its sums name the programs and the installer as they lie beside them.
 (cd build-win && sha256sum --check --quiet SHA256SUMS)
 (
@@ -115,10 +117,11 @@ check_installer_qor_folder_warnings
 check_uninstaller_pages
 check_portable_archive
 
-cmake --preset "${QOR_PRESET:-release}" ${QOR_CMAKE_ARGS:-} >/dev/null
-cmake --build build -j2 --target qor-mission
+configure_preset >/dev/null
+cmake --build --preset "$preset" --target qor-mission
+linux_command=$(preset_binary_dir)/bin/qor-mission
 compare() {
-    build/bin/qor-mission "$@" --output - >"$workdir/linux.m" 2>/dev/null
+    "$linux_command" "$@" --output - >"$workdir/linux.m" 2>/dev/null
     wine build-win/bin/qor-mission.exe "$@" --output - >"$workdir/windows.m" 2>/dev/null
     cmp "$workdir/linux.m" "$workdir/windows.m"
 }

@@ -179,7 +179,7 @@ check_installer_pages() (
 check_portable_archive() {
     local archive=build-win/qor-mission-generator-$release-win64.zip
     local names=(qor-mission-generator.exe qor-mission.exe "${texts[@]}")
-    SOURCE_DATE_EPOCH=1700000000 cmake --build build-win -j2 --target portable >/dev/null
+    SOURCE_DATE_EPOCH=1700000000 cmake --build --preset windows --target portable >/dev/null
     [ "$(unzip -Z1 "$archive")" = "$(printf '%s\n' "${names[@]}")" ] ||
         installer_fail "the portable archive holds $(unzip -Z1 "$archive" | tr '\n' ' ')"
     # 1700000000 is 2023-11-14 22:13:20 UTC; every entry -rw-r--r--, and no
@@ -190,7 +190,7 @@ check_portable_archive() {
         installer_fail "the portable archive's entries carry extra fields"
     cp "$archive" "$workdir/portable.zip"
     touch "${texts[@]/#/build-win/}"
-    SOURCE_DATE_EPOCH=1700000000 cmake --build build-win -j2 --target portable >/dev/null
+    SOURCE_DATE_EPOCH=1700000000 cmake --build --preset windows --target portable >/dev/null
     cmp "$archive" "$workdir/portable.zip" || installer_fail "the portable archive is made with other bytes"
     echo "windows-installer-check: the portable archive holds its four files, the same bytes each time"
 }

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Draws docs/window-windows.png: the Windows window from build-win/ under wine,
 # in a wine desktop of its own (so that wine draws the title bar) on a virtual
-# X display. Build it first: cmake --build build-win --target qor-mission-generator
+# X display. Build it first: cmake --build --preset windows --target qor-mission-generator
 set -euo pipefail
 cd "$(dirname "$0")/.."
 output="${1:-docs/window-windows.png}"

@@ -10,7 +10,7 @@
 #include <string>
 
 #ifdef _WIN32
-#include "mission/windows_text.h"
+#include "platform/windows_text.h"
 #else
 #include <sys/wait.h>
 #endif

@@ -1,6 +1,6 @@
 #include "win32/Unit2.h"
 
-#include "mission/system_library.h"
+#include "platform/system_library.h"
 #include "win32/ansi_text.h"
 #include "window_rules/window_rules.h"
 

@@ -1,6 +1,6 @@
 #include "win32/ansi_text.h"
 
-#include "mission/windows_text.h"
+#include "platform/windows_text.h"
 
 #include <windows.h>
 

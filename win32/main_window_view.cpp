@@ -1,6 +1,6 @@
 #include "win32/main_window_view.h"
 
-#include "mission/windows_text.h"
+#include "platform/windows_text.h"
 #include "win32/ansi_text.h"
 #include "win32/selector.h"
 

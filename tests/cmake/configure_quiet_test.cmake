@@ -10,6 +10,10 @@ file(REMOVE_RECURSE ${folder})
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "configuring failed:\n${said}")
 endif()
+# The folders' names are no words of CMake's: a build folder such as
+# build-werror/ would read as an error.
+string(REPLACE "${folder}" "<build folder>" said "${said}")
+string(REPLACE "${SOURCE}" "<source folder>" said "${said}")
 string(REGEX MATCHALL "[^\n]*(Could NOT|[Ww]arning|[Ee]rror|[Ff]ailed)[^\n]*" alarming "${said}")
 if(alarming)
   string(REPLACE ";" "\n" alarming "${alarming}")

@@ -3,7 +3,7 @@
 
 #include "mission/reproduction.h"
 #include "mission/safe_save_windows.h"
-#include "mission/windows_text.h"
+#include "platform/windows_text.h"
 
 #include <atomic>
 #include <filesystem>

@@ -1,7 +1,7 @@
 #include "tests/win32/window_fixture.h"
 #include "window_rules/window_rules.h"
 
-#include "mission/windows_text.h"
+#include "platform/windows_text.h"
 #include "win32/selector.h"
 
 #include <algorithm>

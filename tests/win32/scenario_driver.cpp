@@ -1,7 +1,7 @@
 #include "tests/win32/scenario_driver.h"
 
 #include "mission/safe_save_windows.h"
-#include "mission/windows_text.h"
+#include "platform/windows_text.h"
 #include "win32/selector.h"
 
 namespace qor::win32::test {

@@ -1,4 +1,4 @@
-#include "mission/system_library.h"
+#include "platform/system_library.h"
 
 namespace qor {
 

@@ -1,4 +1,4 @@
-#include "mission/windows_text.h"
+#include "platform/windows_text.h"
 
 #include <windows.h>
 
