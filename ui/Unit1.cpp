@@ -25,7 +25,10 @@ QComboBox& selectorBox(const qor::ui::Form& form, const qor::rules::SelectorRule
 
 }  // namespace
 
-TForm1::TForm1(QWidget* parent) : QDialog(parent), controls(*this, qor::layout::MainWindowLayout)
+// The controller is handed the view before the view is made; it uses the view
+// only when a handler runs.
+TForm1::TForm1(QWidget* parent)
+    : QDialog(parent), MainWindowController(view), controls(*this, qor::layout::MainWindowLayout)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -42,8 +45,6 @@ TForm1::TForm1(QWidget* parent) : QDialog(parent), controls(*this, qor::layout::
 }
 
 TForm1::~TForm1() = default;
-
-void TForm1::setSeedSource(SeedSource source) { view.handlers().setSeedSource(std::move(source)); }
 
 void TForm1::setErrorPresenter(qor::ui::ErrorPresenter presenter)
 {
@@ -70,24 +71,15 @@ void TForm1::setUpSelectors()
 void TForm1::connectHandlers()
 {
     const auto onClick = [this](qor::layout::ControlIndex button, void (TForm1::*handler)()) {
-        connect(&controls.get<QAbstractButton>(button), &QAbstractButton::clicked, this, handler);
+        connect(&controls.get<QAbstractButton>(button), &QAbstractButton::clicked, this,
+                [this, handler] { (this->*handler)(); });
     };
     onClick(form1::Generate, &TForm1::GenerateClick);
     onClick(form1::NATO, &TForm1::NATOClick);
     onClick(form1::Quit, &TForm1::QuitClick);
     onClick(form1::Config, &TForm1::ConfigClick);
     connect(&controls.get<QSlider>(form1::Skill), &QSlider::valueChanged, this,
-            &TForm1::SkillChange);
+            [this] { SkillChange(); });
 }
-
-void TForm1::GenerateClick() { view.handlers().GenerateClick(); }
-
-void TForm1::NATOClick() { view.handlers().NATOClick(); }
-
-void TForm1::SkillChange() { view.handlers().SkillChange(); }
-
-void TForm1::QuitClick() { view.handlers().QuitClick(); }
-
-void TForm1::ConfigClick() { view.handlers().ConfigClick(); }
 
 void TForm1::FormCreate() {}

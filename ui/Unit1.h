@@ -9,28 +9,22 @@ class TConfigure;
 
 // The main window: collects the mission settings, runs the mission writer
 // and shows its progress. It owns the configure dialog, created hidden with it.
-class TForm1 : public QDialog {
+// Its handlers, GenerateClick and the others, are the shared controller's,
+// working on the window's controls through its view.
+class TForm1 : public QDialog, public qor::rules::MainWindowController {
     Q_OBJECT
 public:
-    using SeedSource = qor::rules::MainWindowController::SeedSource;
-
     explicit TForm1(QWidget* parent = nullptr);
     ~TForm1() override;
 
     TConfigure& configure() { return *Configure; }
 
-    void setSeedSource(SeedSource source);
     void setErrorPresenter(qor::ui::ErrorPresenter presenter);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    void GenerateClick();
-    void NATOClick();
-    void SkillChange();
-    void QuitClick();
-    void ConfigClick();
     void FormCreate();
 
     void setUpSelectors();

@@ -18,7 +18,6 @@ public:
     // The configure dialog is the window's child of that object name.
     MainWindowView(QDialog& form, const Form& controls);
 
-    rules::MainWindowController& handlers() { return controller; }
     void setErrorPresenter(ErrorPresenter presenter) { presentError = std::move(presenter); }
 
 private:
@@ -41,7 +40,6 @@ private:
     QDialog& window;
     const Form& controls;
     ErrorPresenter presentError;
-    rules::MainWindowController controller{*this};
 };
 
 // The configure dialog's widgets as its handlers see them, and the handlers.

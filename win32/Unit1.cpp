@@ -21,13 +21,14 @@ HWND selectorControl(const qor::win32::DialogWindow& window,
 
 }  // namespace
 
+// The controller is handed the view before the view is made; it uses the view
+// only when a handler runs.
 TForm1::TForm1()
-    : window(qor::layout::MainWindowLayout, MainWindowStyle, nullptr),
+    : MainWindowController(view),
+      window(qor::layout::MainWindowLayout, MainWindowStyle, nullptr),
       view(window, [this] { Configure->ShowModal(); })
 {
     setUpSelectors();
-    setUpSkill();
-    setUpProgress();
     setIcon(window.dpi());
     window.setHandler([this](UINT message, WPARAM wParam, LPARAM lParam) {
         return onMessage(message, wParam, lParam);
@@ -44,8 +45,6 @@ void TForm1::show(int showCommand)
     ::SetFocus(control(form1::NATO));
 }
 
-void TForm1::setSeedSource(SeedSource source) { view.handlers().setSeedSource(std::move(source)); }
-
 void TForm1::setErrorPresenter(qor::win32::ErrorPresenter presenter)
 {
     view.setErrorPresenter(std::move(presenter));
@@ -56,24 +55,6 @@ void TForm1::setUpSelectors()
     for (const qor::rules::SelectorRules* selector : qor::rules::Selectors) {
         qor::win32::fillSelector(selectorControl(window, *selector), *selector);
     }
-}
-
-void TForm1::setUpSkill()
-{
-    HWND skill = control(form1::Skill);
-    ::SendMessageW(skill, TBM_SETRANGE, FALSE, MAKELPARAM(qor::MinSkill, qor::MaxSkill));
-    ::SendMessageW(skill, TBM_SETTICFREQ, qor::rules::SkillTickInterval, 0);
-    ::SendMessageW(skill, TBM_SETLINESIZE, 0, qor::rules::SkillLineStep);
-    ::SendMessageW(skill, TBM_SETPAGESIZE, 0, qor::rules::SkillPageStep);
-    ::SendMessageW(skill, TBM_SETPOS, TRUE, qor::MinSkill);
-    SkillChange();
-}
-
-void TForm1::setUpProgress()
-{
-    HWND progress = control(form1::ProgressBar1);
-    ::SendMessageW(progress, PBM_SETRANGE32, 0, qor::rules::ProgressMaximum);
-    ::SendMessageW(progress, PBM_SETPOS, 0, 0);
 }
 
 void TForm1::setIcon(UINT dpi)
@@ -130,15 +111,5 @@ bool TForm1::onCommand(int id, int code)
     }
     return false;
 }
-
-void TForm1::GenerateClick() { view.handlers().GenerateClick(); }
-
-void TForm1::NATOClick() { view.handlers().NATOClick(); }
-
-void TForm1::SkillChange() { view.handlers().SkillChange(); }
-
-void TForm1::QuitClick() { view.handlers().QuitClick(); }
-
-void TForm1::ConfigClick() { view.handlers().ConfigClick(); }
 
 void TForm1::FormCreate() {}

@@ -13,10 +13,10 @@
 
 class TConfigure;
 
-class TForm1 {
+// Its handlers, GenerateClick and the others, are the shared controller's,
+// working on the window's controls through its view.
+class TForm1 : public qor::rules::MainWindowController {
 public:
-    using SeedSource = qor::rules::MainWindowController::SeedSource;
-
     // Creates the window hidden, with the configure dialog hidden beside it.
     TForm1();
     TForm1(const TForm1&) = delete;
@@ -31,16 +31,8 @@ public:
     HWND progressTooltip() { return view.progressTooltip(); }
     TConfigure& configure() { return *Configure; }
 
-    // Where each mission's seed comes from: the clock unless replaced.
-    void setSeedSource(SeedSource source);
     // Where every handler's error is shown: the error box unless replaced.
     void setErrorPresenter(qor::win32::ErrorPresenter presenter);
-
-    void GenerateClick();
-    void NATOClick();
-    void SkillChange();
-    void QuitClick();
-    void ConfigClick();
 
 private:
     // Once the window and its dialog are made; there is nothing to do then.
@@ -48,8 +40,6 @@ private:
     bool onMessage(UINT message, WPARAM wParam, LPARAM lParam);
     bool onCommand(int id, int code);
     void setUpSelectors();
-    void setUpSkill();
-    void setUpProgress();
     void setIcon(UINT dpi);
 
     qor::win32::DialogWindow window;

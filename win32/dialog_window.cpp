@@ -1,6 +1,7 @@
 #include "win32/dialog_window.h"
 
 #include "win32/ansi_text.h"
+#include "window_rules/window_rules.h"
 
 #include <commctrl.h>
 
@@ -86,6 +87,23 @@ ControlClass controlClass(const ControlRow& row)
             return {WC_EDITW, ES_AUTOHSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE};
     }
     throw std::logic_error("unknown control kind");
+}
+
+// The track bar is the skill bar and the progress bar counts percents: their
+// ranges and steps come with their kind, as the rest comes with their rows.
+void setUpRange(HWND control, Kind kind)
+{
+    if (kind == Kind::TrackBar) {
+        ::SendMessageW(control, TBM_SETRANGE, FALSE, MAKELPARAM(qor::MinSkill, qor::MaxSkill));
+        ::SendMessageW(control, TBM_SETTICFREQ, qor::rules::SkillTickInterval, 0);
+        ::SendMessageW(control, TBM_SETLINESIZE, 0, qor::rules::SkillLineStep);
+        ::SendMessageW(control, TBM_SETPAGESIZE, 0, qor::rules::SkillPageStep);
+        ::SendMessageW(control, TBM_SETPOS, TRUE, qor::MinSkill);
+    }
+    if (kind == Kind::ProgressBar) {
+        ::SendMessageW(control, PBM_SETRANGE32, 0, qor::rules::ProgressMaximum);
+        ::SendMessageW(control, PBM_SETPOS, 0, 0);
+    }
 }
 
 // Each control starts a group of its own, but radio buttons in a row form one,
@@ -251,6 +269,7 @@ void DialogWindow::createControls()
             ::SendMessageW(window_, DM_SETDEFID, FirstControlId + index, 0);
         }
         if (control.has(qor::layout::Checked)) ::SendMessageW(created, BM_SETCHECK, BST_CHECKED, 0);
+        setUpRange(created, control.kind);
     }
 }
 

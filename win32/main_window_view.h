@@ -18,7 +18,6 @@ public:
     // runConfigure shows the configure dialog modally.
     MainWindowView(DialogWindow& mainWindow, std::function<void()> runConfigure);
 
-    rules::MainWindowController& handlers() { return controller; }
     void setErrorPresenter(ErrorPresenter presenter) { presentError = std::move(presenter); }
 
     // The progress bar's tooltip, which tells the last mission's seed.
@@ -50,7 +49,6 @@ private:
     ErrorPresenter presentError;
     HWND tooltip = nullptr;
     HCURSOR cursorBeforeWait = nullptr;
-    rules::MainWindowController controller{*this};
 };
 
 }  // namespace qor::win32

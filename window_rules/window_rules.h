@@ -91,7 +91,7 @@ inline constexpr std::string_view InsertFailedMessage = "Unable to insert a line
 // --- Skill bar and progress ------------------------------------------------
 
 // The skill bar runs from MinSkill to MaxSkill with a tick at each position.
-// The Qt window has these in its form file, which its tests hold to them.
+// Both windows give these to the track bar when they make it.
 inline constexpr int SkillLineStep = 1;  // an arrow key
 inline constexpr int SkillPageStep = 2;  // Page Up or Down
 inline constexpr int SkillTickInterval = 1;
