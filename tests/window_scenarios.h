@@ -283,6 +283,65 @@ public:
     virtual int dialogRuns() = 0;
 };
 
+// A window's driver: the actions and readings above, declared once here and
+// defined, member by member, by each window's suite for the state its toolkit
+// needs.
+template <typename WindowState>
+class DriverFor final : public WindowDriver {
+public:
+    template <typename... Arguments>
+    explicit DriverFor(Arguments&&... arguments) : window(std::forward<Arguments>(arguments)...)
+    {
+    }
+    DriverFor(const DriverFor&) = delete;
+    DriverFor& operator=(const DriverFor&) = delete;
+
+    void click(const std::string& control) override;
+    void mouseClick(const std::string& control) override;
+    void focus(const std::string& control) override;
+    void press(Key key) override;
+    void type(const std::string& selector, const std::string& text) override;
+    void dropWithMouse(const std::string& selector) override;
+    void clickEntry(const std::string& selector, const std::string& entry) override;
+    void setCheck(const std::string& control, Check state) override;
+    void failSave(SaveFault fault) override;
+    void letSaveSucceed() override;
+    void putMission(const std::string& bytes) override;
+    void seedFrom(std::uint32_t seed) override;
+    void runOutOfMemory() override;
+    void showErrorBoxes() override;
+    void recordProgress() override;
+    void locate(const std::optional<std::string>& choice) override;
+    void typeLocation(const std::string& text) override;
+    void showConfigure(Ending ending) override;
+
+    std::string text(const std::string& control) override;
+    std::string caption(Window which) override;
+    Check checkState(const std::string& control) override;
+    Entries entries(const std::string& selector) override;
+    std::optional<std::string> currentEntry(const std::string& selector) override;
+    std::optional<std::string> highlighted(const std::string& selector) override;
+    bool listShown(const std::string& selector) override;
+    bool enabled(const std::string& control) override;
+    bool isDefault(const std::string& button) override;
+    std::string focused() override;
+    int skill() override;
+    std::pair<int, int> skillRange() override;
+    int progress() override;
+    std::vector<int> progressSteps() override;
+    std::optional<std::string> mission() override;
+    std::string missionPath() override;
+    std::vector<std::string> errors() override;
+    std::optional<ShownErrorBox> lastErrorBox() override;
+    bool windowOpen() override;
+    bool configureShowing() override;
+    std::string location() override;
+    int dialogRuns() override;
+
+private:
+    WindowState window;  // the toolkit's state and helpers
+};
+
 inline std::string shownText(const ErrorText& error, const std::string& missionPath)
 {
     std::string text = error.message + ".";
