@@ -16,6 +16,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <new>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -341,6 +342,32 @@ public:
 private:
     WindowState window;  // the toolkit's state and helpers
 };
+
+// Alike in both toolkits: the window takes its seeds from the source it is
+// given, and the state keeps the last error box read and the file dialog's runs.
+template <typename WindowState>
+void DriverFor<WindowState>::seedFrom(std::uint32_t seed)
+{
+    window.form.setSeedSource([seed] { return seed; });
+}
+
+template <typename WindowState>
+void DriverFor<WindowState>::runOutOfMemory()
+{
+    window.form.setSeedSource([]() -> std::uint32_t { throw std::bad_alloc(); });
+}
+
+template <typename WindowState>
+std::optional<ShownErrorBox> DriverFor<WindowState>::lastErrorBox()
+{
+    return window.errorBox;
+}
+
+template <typename WindowState>
+int DriverFor<WindowState>::dialogRuns()
+{
+    return window.openDialogRuns;
+}
 
 inline std::string shownText(const ErrorText& error, const std::string& missionPath)
 {

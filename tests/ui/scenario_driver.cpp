@@ -18,7 +18,6 @@
 
 #include <fstream>
 #include <functional>
-#include <new>
 
 namespace qor::ui::test {
 namespace {
@@ -223,18 +222,6 @@ void DriverFor<QtWindow>::putMission(const std::string& bytes)
 }
 
 template <>
-void DriverFor<QtWindow>::seedFrom(std::uint32_t seed)
-{
-    window.form.setSeedSource([seed] { return seed; });
-}
-
-template <>
-void DriverFor<QtWindow>::runOutOfMemory()
-{
-    window.form.setSeedSource([]() -> std::uint32_t { throw std::bad_alloc(); });
-}
-
-template <>
 void DriverFor<QtWindow>::showErrorBoxes()
 {
     window.form.setErrorPresenter([this](const QString& text) {
@@ -434,12 +421,6 @@ std::vector<std::string> DriverFor<QtWindow>::errors()
 }
 
 template <>
-std::optional<ShownErrorBox> DriverFor<QtWindow>::lastErrorBox()
-{
-    return window.errorBox;
-}
-
-template <>
 bool DriverFor<QtWindow>::windowOpen()
 {
     return window.form.isVisible() && window.form.isEnabled();
@@ -455,12 +436,6 @@ template <>
 std::string DriverFor<QtWindow>::location()
 {
     return window.dialogControl<QLineEdit>("Edit1").text().toStdString();
-}
-
-template <>
-int DriverFor<QtWindow>::dialogRuns()
-{
-    return window.openDialogRuns;
 }
 
 }  // namespace qor::scenarios

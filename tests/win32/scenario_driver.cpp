@@ -256,18 +256,6 @@ void DriverFor<Win32Window>::putMission(const std::string& bytes)
 }
 
 template <>
-void DriverFor<Win32Window>::seedFrom(std::uint32_t seed)
-{
-    window.form.setSeedSource([seed] { return seed; });
-}
-
-template <>
-void DriverFor<Win32Window>::runOutOfMemory()
-{
-    window.form.setSeedSource([]() -> std::uint32_t { throw std::bad_alloc(); });
-}
-
-template <>
 void DriverFor<Win32Window>::showErrorBoxes()
 {
     window.form.setErrorPresenter([this](const wchar_t* text) {
@@ -462,12 +450,6 @@ std::vector<std::string> DriverFor<Win32Window>::errors()
     return texts;
 }
 
-template <>
-std::optional<ShownErrorBox> DriverFor<Win32Window>::lastErrorBox()
-{
-    return window.errorBox;
-}
-
 // Open: shown and taking input, and the program goes on; a program that
 // ends does so with status 0.
 template <>
@@ -493,12 +475,6 @@ template <>
 std::string DriverFor<Win32Window>::location()
 {
     return utf8(win32::windowText(controlOf(window.form.configure(), "Edit1")));
-}
-
-template <>
-int DriverFor<Win32Window>::dialogRuns()
-{
-    return window.openDialogRuns;
 }
 
 }  // namespace qor::scenarios
