@@ -284,9 +284,9 @@ public:
     virtual int dialogRuns() = 0;
 };
 
-// A window's driver: the actions and readings above, declared once here and
-// defined, member by member, by each window's suite for the state its toolkit
-// needs.
+// A window's driver: the actions and readings above, declared once here. What
+// both toolkits do alike is defined below; each window's suite specialises the
+// other members for the state its toolkit needs.
 template <typename WindowState>
 class DriverFor final : public WindowDriver {
 public:

@@ -128,6 +128,7 @@ Widget& QtWindow::dialogControl(const char* name)
 
 }  // namespace qor::ui::test
 
+// The driver's members are specialised in the template's own namespace.
 namespace qor::scenarios {
 
 using namespace ui::test;

@@ -168,6 +168,7 @@ void Win32Window::pump()
 
 }  // namespace qor::win32::test
 
+// The driver's members are specialised in the template's own namespace.
 namespace qor::scenarios {
 
 using namespace win32::test;
