@@ -16,6 +16,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <new>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -282,6 +283,91 @@ public:
     virtual std::string location() = 0;
     virtual int dialogRuns() = 0;
 };
+
+// A window's driver: the actions and readings above, declared once here. What
+// both toolkits do alike is defined below; each window's suite specialises the
+// other members for the state its toolkit needs.
+template <typename WindowState>
+class DriverFor final : public WindowDriver {
+public:
+    template <typename... Arguments>
+    explicit DriverFor(Arguments&&... arguments) : window(std::forward<Arguments>(arguments)...)
+    {
+    }
+    DriverFor(const DriverFor&) = delete;
+    DriverFor& operator=(const DriverFor&) = delete;
+
+    void click(const std::string& control) override;
+    void mouseClick(const std::string& control) override;
+    void focus(const std::string& control) override;
+    void press(Key key) override;
+    void type(const std::string& selector, const std::string& text) override;
+    void dropWithMouse(const std::string& selector) override;
+    void clickEntry(const std::string& selector, const std::string& entry) override;
+    void setCheck(const std::string& control, Check state) override;
+    void failSave(SaveFault fault) override;
+    void letSaveSucceed() override;
+    void putMission(const std::string& bytes) override;
+    void seedFrom(std::uint32_t seed) override;
+    void runOutOfMemory() override;
+    void showErrorBoxes() override;
+    void recordProgress() override;
+    void locate(const std::optional<std::string>& choice) override;
+    void typeLocation(const std::string& text) override;
+    void showConfigure(Ending ending) override;
+
+    std::string text(const std::string& control) override;
+    std::string caption(Window which) override;
+    Check checkState(const std::string& control) override;
+    Entries entries(const std::string& selector) override;
+    std::optional<std::string> currentEntry(const std::string& selector) override;
+    std::optional<std::string> highlighted(const std::string& selector) override;
+    bool listShown(const std::string& selector) override;
+    bool enabled(const std::string& control) override;
+    bool isDefault(const std::string& button) override;
+    std::string focused() override;
+    int skill() override;
+    std::pair<int, int> skillRange() override;
+    int progress() override;
+    std::vector<int> progressSteps() override;
+    std::optional<std::string> mission() override;
+    std::string missionPath() override;
+    std::vector<std::string> errors() override;
+    std::optional<ShownErrorBox> lastErrorBox() override;
+    bool windowOpen() override;
+    bool configureShowing() override;
+    std::string location() override;
+    int dialogRuns() override;
+
+private:
+    WindowState window;  // the toolkit's state and helpers
+};
+
+// Alike in both toolkits: the window takes its seeds from the source it is
+// given, and the state keeps the last error box read and the file dialog's runs.
+template <typename WindowState>
+void DriverFor<WindowState>::seedFrom(std::uint32_t seed)
+{
+    window.form.setSeedSource([seed] { return seed; });
+}
+
+template <typename WindowState>
+void DriverFor<WindowState>::runOutOfMemory()
+{
+    window.form.setSeedSource([]() -> std::uint32_t { throw std::bad_alloc(); });
+}
+
+template <typename WindowState>
+std::optional<ShownErrorBox> DriverFor<WindowState>::lastErrorBox()
+{
+    return window.errorBox;
+}
+
+template <typename WindowState>
+int DriverFor<WindowState>::dialogRuns()
+{
+    return window.openDialogRuns;
+}
 
 inline std::string shownText(const ErrorText& error, const std::string& missionPath)
 {

@@ -18,7 +18,6 @@
 
 #include <fstream>
 #include <functional>
-#include <new>
 
 namespace qor::ui::test {
 namespace {
@@ -106,40 +105,56 @@ scenarios::ShownErrorBox readBox(const ShownBox& shown)
 
 }  // namespace
 
-ScenarioDriver::ScenarioDriver(TForm1& window, QStringList& errors)
-    : form(window), shownErrors(errors)
+QtWindow::QtWindow(TForm1& window, QStringList& errors) : form(window), shownErrors(errors)
 {
     form.show();
     form.activateWindow();
     EXPECT_TRUE(QTest::qWaitForWindowActive(&form));
 }
 
-ScenarioDriver::~ScenarioDriver() { QObject::disconnect(progressRecording); }
+QtWindow::~QtWindow() { QObject::disconnect(progressRecording); }
 
 template <typename Widget>
-Widget& ScenarioDriver::control(const std::string& name)
+Widget& QtWindow::control(const std::string& name)
 {
     return child<Widget>(form, name.c_str());
 }
 
 template <typename Widget>
-Widget& ScenarioDriver::dialogControl(const char* name)
+Widget& QtWindow::dialogControl(const char* name)
 {
     return child<Widget>(form.configure(), name);
 }
 
-void ScenarioDriver::click(const std::string& name) { control<QAbstractButton>(name).click(); }
+}  // namespace qor::ui::test
 
-void ScenarioDriver::mouseClick(const std::string& name)
+// The driver's members are specialised in the template's own namespace.
+namespace qor::scenarios {
+
+using namespace ui::test;
+
+template <>
+void DriverFor<QtWindow>::click(const std::string& name)
 {
-    QWidget& widget = control<QWidget>(name);
+    window.control<QAbstractButton>(name).click();
+}
+
+template <>
+void DriverFor<QtWindow>::mouseClick(const std::string& name)
+{
+    QWidget& widget = window.control<QWidget>(name);
     QTest::mouseClick(&widget, Qt::LeftButton, {}, widget.rect().center());
 }
 
-void ScenarioDriver::focus(const std::string& name) { control<QWidget>(name).setFocus(); }
+template <>
+void DriverFor<QtWindow>::focus(const std::string& name)
+{
+    window.control<QWidget>(name).setFocus();
+}
 
 // To the dropped list while one is up, as the keyboard's input goes there.
-void ScenarioDriver::press(Key key)
+template <>
+void DriverFor<QtWindow>::press(Key key)
 {
     QWidget* target = QApplication::activePopupWidget();
     if (target && target->focusWidget()) target = target->focusWidget();
@@ -149,23 +164,26 @@ void ScenarioDriver::press(Key key)
     QTest::keyClick(target, pressed.key, pressed.modifiers);
 }
 
-void ScenarioDriver::type(const std::string& selector, const std::string& text)
+template <>
+void DriverFor<QtWindow>::type(const std::string& selector, const std::string& text)
 {
-    QLineEdit& field = *control<QComboBox>(selector).lineEdit();
+    QLineEdit& field = *window.control<QComboBox>(selector).lineEdit();
     field.selectAll();
     QTest::keyClicks(&field, qText(text));
 }
 
-void ScenarioDriver::dropWithMouse(const std::string& selector)
+template <>
+void DriverFor<QtWindow>::dropWithMouse(const std::string& selector)
 {
-    QComboBox& box = control<QComboBox>(selector);
+    QComboBox& box = window.control<QComboBox>(selector);
     QTest::mouseClick(&box, Qt::LeftButton, {}, arrowOf(box).center());
     ASSERT_TRUE(QTest::qWaitForWindowExposed(box.view()->window())) << "the list did not drop";
 }
 
-void ScenarioDriver::clickEntry(const std::string& selector, const std::string& entry)
+template <>
+void DriverFor<QtWindow>::clickEntry(const std::string& selector, const std::string& entry)
 {
-    QComboBox& box = control<QComboBox>(selector);
+    QComboBox& box = window.control<QComboBox>(selector);
     QAbstractItemView& list = *box.view();
     const QModelIndex index = box.model()->index(
         box.findText(qText(entry), Qt::MatchExactly | Qt::MatchCaseSensitive), 0);
@@ -176,85 +194,84 @@ void ScenarioDriver::clickEntry(const std::string& selector, const std::string& 
     QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.visualRect(index).center());
 }
 
-void ScenarioDriver::setCheck(const std::string& name, Check state)
+template <>
+void DriverFor<QtWindow>::setCheck(const std::string& name, Check state)
 {
     const Qt::CheckState states[] = {Qt::Unchecked, Qt::Checked, Qt::PartiallyChecked};
-    control<QCheckBox>(name).setCheckState(states[static_cast<int>(state)]);
+    window.control<QCheckBox>(name).setCheckState(states[static_cast<int>(state)]);
 }
 
-void ScenarioDriver::failSave(scenarios::SaveFault fault)
+template <>
+void DriverFor<QtWindow>::failSave(SaveFault fault)
 {
-    const bool made = fault == scenarios::SaveFault::FolderInTheWay
+    const bool made = fault == SaveFault::FolderInTheWay
                           ? QDir().mkdir(MissionFileName)
                           : QFile::link("/dev/full", MissionFileName);
     ASSERT_TRUE(made);
 }
 
-void ScenarioDriver::letSaveSucceed()
+template <>
+void DriverFor<QtWindow>::letSaveSucceed()
 {
     ASSERT_TRUE(QDir().rmdir(MissionFileName) || QFile::remove(MissionFileName));
 }
 
-void ScenarioDriver::putMission(const std::string& bytes)
+template <>
+void DriverFor<QtWindow>::putMission(const std::string& bytes)
 {
     std::ofstream(MissionFileName, std::ios::binary) << bytes;
 }
 
-void ScenarioDriver::seedFrom(std::uint32_t seed)
+template <>
+void DriverFor<QtWindow>::showErrorBoxes()
 {
-    form.setSeedSource([seed] { return seed; });
-}
-
-void ScenarioDriver::runOutOfMemory()
-{
-    form.setSeedSource([]() -> std::uint32_t { throw std::bad_alloc(); });
-}
-
-void ScenarioDriver::showErrorBoxes()
-{
-    form.setErrorPresenter([this](const QString& text) {
+    window.form.setErrorPresenter([this](const QString& text) {
         QTimer::singleShot(0, [this] {
             ShownBox shown;
             answerErrorBox(shown);
-            errorBox = readBox(shown);
+            window.errorBox = readBox(shown);
         });
-        showErrorBox(&form, text);
+        ui::showErrorBox(&window.form, text);
     });
 }
 
-void ScenarioDriver::recordProgress()
+template <>
+void DriverFor<QtWindow>::recordProgress()
 {
-    positions.clear();
-    progressRecording =
-        QObject::connect(&control<QProgressBar>("ProgressBar1"), &QProgressBar::valueChanged,
-                         [this](int value) { positions.push_back(value); });
+    window.positions.clear();
+    window.progressRecording =
+        QObject::connect(&window.control<QProgressBar>("ProgressBar1"), &QProgressBar::valueChanged,
+                         [this](int value) { window.positions.push_back(value); });
 }
 
 // The file dialog answers with the choice, or after a cancel with the name it
 // held before, as Qt's does.
-void ScenarioDriver::locate(const std::optional<std::string>& choice)
+template <>
+void DriverFor<QtWindow>::locate(const std::optional<std::string>& choice)
 {
-    if (!openDialogScripted) {
-        openDialogChoice = "qor.bat";
-        form.configure().setOpenDialog([this] {
-            ++openDialogRuns;
-            return openDialogChoice;
+    if (!window.openDialogScripted) {
+        window.openDialogChoice = "qor.bat";
+        window.form.configure().setOpenDialog([this] {
+            ++window.openDialogRuns;
+            return window.openDialogChoice;
         });
-        openDialogScripted = true;
+        window.openDialogScripted = true;
     }
-    if (choice) openDialogChoice = qText(*choice);
-    dialogControl<QPushButton>("Button1").click();
+    if (choice) window.openDialogChoice = qText(*choice);
+    window.dialogControl<QPushButton>("Button1").click();
 }
 
-void ScenarioDriver::typeLocation(const std::string& text)
+template <>
+void DriverFor<QtWindow>::typeLocation(const std::string& text)
 {
-    QLineEdit& field = dialogControl<QLineEdit>("Edit1");
+    QLineEdit& field = window.dialogControl<QLineEdit>("Edit1");
     field.selectAll();
     QTest::keyClicks(&field, qText(text));
 }
 
 // The modal run as the main window starts it, which every ending cancels.
-void ScenarioDriver::showConfigure(Ending ending)
+template <>
+void DriverFor<QtWindow>::showConfigure(Ending ending)
 {
     QTimer::singleShot(0, [ending] {
         auto* shown = qobject_cast<TConfigure*>(QApplication::activeModalWidget());
@@ -264,27 +281,30 @@ void ScenarioDriver::showConfigure(Ending ending)
         }
         end(*shown, ending);
     });
-    EXPECT_EQ(form.configure().exec(), QDialog::Rejected);
+    EXPECT_EQ(window.form.configure().exec(), QDialog::Rejected);
 }
 
-std::string ScenarioDriver::text(const std::string& name)
+template <>
+std::string DriverFor<QtWindow>::text(const std::string& name)
 {
-    QWidget& widget = control<QWidget>(name);
+    QWidget& widget = window.control<QWidget>(name);
     if (auto* box = qobject_cast<QComboBox*>(&widget)) return box->currentText().toStdString();
     if (auto* label = qobject_cast<QLabel*>(&widget)) return label->text().toStdString();
-    return control<QAbstractButton>(name).text().toStdString();
+    return window.control<QAbstractButton>(name).text().toStdString();
 }
 
-std::string ScenarioDriver::caption(scenarios::Window window)
+template <>
+std::string DriverFor<QtWindow>::caption(Window which)
 {
     const QWidget& shown =
-        window == scenarios::Window::Main ? static_cast<QWidget&>(form) : form.configure();
+        which == Window::Main ? static_cast<QWidget&>(window.form) : window.form.configure();
     return shown.windowTitle().toStdString();
 }
 
-Check ScenarioDriver::checkState(const std::string& name)
+template <>
+Check DriverFor<QtWindow>::checkState(const std::string& name)
 {
-    if (auto* box = qobject_cast<QCheckBox*>(&control<QWidget>(name))) {
+    if (auto* box = qobject_cast<QCheckBox*>(&window.control<QWidget>(name))) {
         switch (box->checkState()) {
             case Qt::Unchecked:
                 return Check::Unchecked;
@@ -294,47 +314,57 @@ Check ScenarioDriver::checkState(const std::string& name)
                 return Check::Greyed;
         }
     }
-    return control<QAbstractButton>(name).isChecked() ? Check::Checked : Check::Unchecked;
+    return window.control<QAbstractButton>(name).isChecked() ? Check::Checked : Check::Unchecked;
 }
 
-scenarios::Entries ScenarioDriver::entries(const std::string& selector)
+template <>
+Entries DriverFor<QtWindow>::entries(const std::string& selector)
 {
-    scenarios::Entries listed;
-    for (const QString& entry : test::entries(control<QComboBox>(selector))) {
+    Entries listed;
+    for (const QString& entry : ui::test::entries(window.control<QComboBox>(selector))) {
         listed.push_back(entry.toStdString());
     }
     return listed;
 }
 
-std::optional<std::string> ScenarioDriver::currentEntry(const std::string& selector)
+template <>
+std::optional<std::string> DriverFor<QtWindow>::currentEntry(const std::string& selector)
 {
-    const QComboBox& box = control<QComboBox>(selector);
+    const QComboBox& box = window.control<QComboBox>(selector);
     if (box.currentIndex() < 0) return std::nullopt;
     return box.itemText(box.currentIndex()).toStdString();
 }
 
-std::optional<std::string> ScenarioDriver::highlighted(const std::string& selector)
+template <>
+std::optional<std::string> DriverFor<QtWindow>::highlighted(const std::string& selector)
 {
-    const QComboBox& box = control<QComboBox>(selector);
+    const QComboBox& box = window.control<QComboBox>(selector);
     const QModelIndex current = box.view()->currentIndex();
     if (!box.view()->isVisible() || !current.isValid()) return std::nullopt;
     return current.data().toString().toStdString();
 }
 
-bool ScenarioDriver::listShown(const std::string& selector)
+template <>
+bool DriverFor<QtWindow>::listShown(const std::string& selector)
 {
-    return control<QComboBox>(selector).view()->isVisible();
+    return window.control<QComboBox>(selector).view()->isVisible();
 }
 
-bool ScenarioDriver::enabled(const std::string& name) { return control<QWidget>(name).isEnabled(); }
-
-bool ScenarioDriver::isDefault(const std::string& button)
+template <>
+bool DriverFor<QtWindow>::enabled(const std::string& name)
 {
-    return control<QPushButton>(button).isDefault();
+    return window.control<QWidget>(name).isEnabled();
+}
+
+template <>
+bool DriverFor<QtWindow>::isDefault(const std::string& button)
+{
+    return window.control<QPushButton>(button).isDefault();
 }
 
 // The named control that has the keyboard focus, or holds what has it.
-std::string ScenarioDriver::focused()
+template <>
+std::string DriverFor<QtWindow>::focused()
 {
     for (QWidget* widget = QApplication::focusWidget(); widget; widget = widget->parentWidget()) {
         if (!widget->objectName().isEmpty() && !widget->objectName().startsWith("qt_")) {
@@ -344,48 +374,69 @@ std::string ScenarioDriver::focused()
     return {};
 }
 
-int ScenarioDriver::skill() { return control<QSlider>("Skill").value(); }
-
-std::pair<int, int> ScenarioDriver::skillRange()
+template <>
+int DriverFor<QtWindow>::skill()
 {
-    const QSlider& bar = control<QSlider>("Skill");
+    return window.control<QSlider>("Skill").value();
+}
+
+template <>
+std::pair<int, int> DriverFor<QtWindow>::skillRange()
+{
+    const QSlider& bar = window.control<QSlider>("Skill");
     return {bar.minimum(), bar.maximum()};
 }
 
-int ScenarioDriver::progress() { return control<QProgressBar>("ProgressBar1").value(); }
+template <>
+int DriverFor<QtWindow>::progress()
+{
+    return window.control<QProgressBar>("ProgressBar1").value();
+}
 
-std::vector<int> ScenarioDriver::progressSteps() { return positions; }
+template <>
+std::vector<int> DriverFor<QtWindow>::progressSteps()
+{
+    return window.positions;
+}
 
-std::optional<std::string> ScenarioDriver::mission()
+template <>
+std::optional<std::string> DriverFor<QtWindow>::mission()
 {
     std::ifstream in(MissionFileName, std::ios::binary);
     if (!in) return std::nullopt;
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-std::string ScenarioDriver::missionPath()
+template <>
+std::string DriverFor<QtWindow>::missionPath()
 {
     return QDir::current().absoluteFilePath(MissionFileName).toStdString();
 }
 
-std::vector<std::string> ScenarioDriver::errors()
+template <>
+std::vector<std::string> DriverFor<QtWindow>::errors()
 {
     std::vector<std::string> texts;
-    for (const QString& error : shownErrors) texts.push_back(error.toStdString());
+    for (const QString& error : window.shownErrors) texts.push_back(error.toStdString());
     return texts;
 }
 
-std::optional<scenarios::ShownErrorBox> ScenarioDriver::lastErrorBox() { return errorBox; }
-
-bool ScenarioDriver::windowOpen() { return form.isVisible() && form.isEnabled(); }
-
-bool ScenarioDriver::configureShowing() { return form.configure().isVisible(); }
-
-std::string ScenarioDriver::location()
+template <>
+bool DriverFor<QtWindow>::windowOpen()
 {
-    return dialogControl<QLineEdit>("Edit1").text().toStdString();
+    return window.form.isVisible() && window.form.isEnabled();
 }
 
-int ScenarioDriver::dialogRuns() { return openDialogRuns; }
+template <>
+bool DriverFor<QtWindow>::configureShowing()
+{
+    return window.form.configure().isVisible();
+}
 
-}  // namespace qor::ui::test
+template <>
+std::string DriverFor<QtWindow>::location()
+{
+    return window.dialogControl<QLineEdit>("Edit1").text().toStdString();
+}
+
+}  // namespace qor::scenarios

@@ -9,7 +9,7 @@ class WindowScenarios : public WindowTest,
 
 TEST_P(WindowScenarios, BehaveAsListed)
 {
-    ScenarioDriver window(form, errors);
+    scenarios::DriverFor<QtWindow> window(form, errors);
     scenarios::runScenario(GetParam(), window);
 }
 

@@ -147,41 +147,55 @@ void CALLBACK endConfigure(HWND, UINT, UINT_PTR timer, DWORD)
 
 }  // namespace
 
-ScenarioDriver::ScenarioDriver(TForm1& window, std::vector<std::wstring>& errors,
-                               const std::filesystem::path& folder)
+Win32Window::Win32Window(TForm1& window, std::vector<std::wstring>& errors,
+                         const std::filesystem::path& folder)
     : form(window), shownErrors(errors), missionFile(folder / L"vaskel.m")
 {
 }
 
-ScenarioDriver::~ScenarioDriver()
+Win32Window::~Win32Window()
 {
     qor::limitReplaceFileWrites(std::nullopt);
     boxBeingRead = nullptr;
 }
 
-HWND ScenarioDriver::control(const std::string& name) const { return controlOf(form, name); }
+HWND Win32Window::control(const std::string& name) const { return controlOf(form, name); }
 
-void ScenarioDriver::pump()
+void Win32Window::pump()
 {
     if (const std::optional<int> code = pumpMessages()) quitCode = code;
 }
 
-void ScenarioDriver::click(const std::string& name)
+}  // namespace qor::win32::test
+
+// The driver's members are specialised in the template's own namespace.
+namespace qor::scenarios {
+
+using namespace win32::test;
+
+template <>
+void DriverFor<Win32Window>::click(const std::string& name)
 {
-    ::SendMessageW(control(name), BM_CLICK, 0, 0);
-    pump();
+    ::SendMessageW(window.control(name), BM_CLICK, 0, 0);
+    window.pump();
 }
 
-void ScenarioDriver::mouseClick(const std::string& name) { test::mouseClick(control(name)); }
+template <>
+void DriverFor<Win32Window>::mouseClick(const std::string& name)
+{
+    win32::test::mouseClick(window.control(name));
+}
 
 // As Tab moves it, so that a button it lands on becomes the default.
-void ScenarioDriver::focus(const std::string& name)
+template <>
+void DriverFor<Win32Window>::focus(const std::string& name)
 {
-    ::SendMessageW(form.handle(), WM_NEXTDLGCTL, WPARAM(control(name)), TRUE);
-    pump();
+    ::SendMessageW(window.form.handle(), WM_NEXTDLGCTL, WPARAM(window.control(name)), TRUE);
+    window.pump();
 }
 
-void ScenarioDriver::press(Key key)
+template <>
+void DriverFor<Win32Window>::press(Key key)
 {
     const VirtualKey pressed = virtualKey(key);
     const LPARAM extended = pressed.extended ? LPARAM(1) << 24 : 0;
@@ -190,129 +204,134 @@ void ScenarioDriver::press(Key key)
     HWND focused = ::GetFocus();
     ::PostMessageW(focused, WM_KEYDOWN, pressed.key, 1 | extended);
     ::PostMessageW(focused, WM_KEYUP, pressed.key, LPARAM(0xC0000001) | extended);
-    pump();
+    window.pump();
 }
 
-void ScenarioDriver::type(const std::string& selector, const std::string& text)
+template <>
+void DriverFor<Win32Window>::type(const std::string& selector, const std::string& text)
 {
-    retype(control(selector), widen(text));
+    retype(window.control(selector), win32::widen(text));
 }
 
-void ScenarioDriver::dropWithMouse(const std::string& selector)
+template <>
+void DriverFor<Win32Window>::dropWithMouse(const std::string& selector)
 {
-    dropWithTheMouse(control(selector));
+    dropWithTheMouse(window.control(selector));
 }
 
-void ScenarioDriver::clickEntry(const std::string& selector, const std::string& entry)
+template <>
+void DriverFor<Win32Window>::clickEntry(const std::string& selector, const std::string& entry)
 {
-    test::clickEntry(control(selector), widen(entry));
+    win32::test::clickEntry(window.control(selector), win32::widen(entry));
 }
 
-void ScenarioDriver::setCheck(const std::string& name, Check state)
+template <>
+void DriverFor<Win32Window>::setCheck(const std::string& name, Check state)
 {
     const WPARAM states[] = {BST_UNCHECKED, BST_CHECKED, BST_INDETERMINATE};
-    ::SendMessageW(control(name), BM_SETCHECK, states[static_cast<int>(state)], 0);
+    ::SendMessageW(window.control(name), BM_SETCHECK, states[static_cast<int>(state)], 0);
 }
 
-void ScenarioDriver::failSave(scenarios::SaveFault fault)
+template <>
+void DriverFor<Win32Window>::failSave(SaveFault fault)
 {
-    if (fault == scenarios::SaveFault::FolderInTheWay) {
-        ASSERT_TRUE(std::filesystem::create_directory(missionFile));
+    if (fault == SaveFault::FolderInTheWay) {
+        ASSERT_TRUE(std::filesystem::create_directory(window.missionFile));
     } else {
         qor::limitReplaceFileWrites(0);
     }
 }
 
-void ScenarioDriver::letSaveSucceed()
+template <>
+void DriverFor<Win32Window>::letSaveSucceed()
 {
     qor::limitReplaceFileWrites(std::nullopt);
     std::error_code ignored;
-    std::filesystem::remove(missionFile, ignored);
+    std::filesystem::remove(window.missionFile, ignored);
 }
 
-void ScenarioDriver::putMission(const std::string& bytes)
+template <>
+void DriverFor<Win32Window>::putMission(const std::string& bytes)
 {
-    qor::test::writeFile(missionFile, bytes);
+    qor::test::writeFile(window.missionFile, bytes);
 }
 
-void ScenarioDriver::seedFrom(std::uint32_t seed)
+template <>
+void DriverFor<Win32Window>::showErrorBoxes()
 {
-    form.setSeedSource([seed] { return seed; });
-}
-
-void ScenarioDriver::runOutOfMemory()
-{
-    form.setSeedSource([]() -> std::uint32_t { throw std::bad_alloc(); });
-}
-
-void ScenarioDriver::showErrorBoxes()
-{
-    form.setErrorPresenter([this](const wchar_t* text) {
-        boxBeingRead = &errorBox;
+    window.form.setErrorPresenter([this](const wchar_t* text) {
+        boxBeingRead = &window.errorBox;
         const UINT_PTR timer = ::SetTimer(nullptr, 0, 200, readAndCloseBox);
-        showErrorBox(form.handle(), text);
+        win32::showErrorBox(window.form.handle(), text);
         ::KillTimer(nullptr, timer);
         boxBeingRead = nullptr;
     });
 }
 
-void ScenarioDriver::recordProgress()
+template <>
+void DriverFor<Win32Window>::recordProgress()
 {
-    progressRecorder =
-        std::make_unique<MessageRecorder>(control("ProgressBar1"), std::vector<UINT>{PBM_SETPOS});
+    window.progressRecorder = std::make_unique<MessageRecorder>(window.control("ProgressBar1"),
+                                                                std::vector<UINT>{PBM_SETPOS});
 }
 
 // The file dialog answers with the choice, or is cancelled.
-void ScenarioDriver::locate(const std::optional<std::string>& choice)
+template <>
+void DriverFor<Win32Window>::locate(const std::optional<std::string>& choice)
 {
-    if (!openDialogScripted) {
-        form.configure().setOpenFileRunner([this](HWND, std::wstring& fileName) {
-            ++openDialogRuns;
-            if (!openDialogChoice) return false;
-            fileName = *openDialogChoice;
+    if (!window.openDialogScripted) {
+        window.form.configure().setOpenFileRunner([this](HWND, std::wstring& fileName) {
+            ++window.openDialogRuns;
+            if (!window.openDialogChoice) return false;
+            fileName = *window.openDialogChoice;
             return true;
         });
-        openDialogScripted = true;
+        window.openDialogScripted = true;
     }
-    openDialogChoice = choice ? std::optional(widen(*choice)) : std::nullopt;
-    form.configure().Button1Click();
-    pump();
+    window.openDialogChoice = choice ? std::optional(win32::widen(*choice)) : std::nullopt;
+    window.form.configure().Button1Click();
+    window.pump();
 }
 
-void ScenarioDriver::typeLocation(const std::string& text)
+template <>
+void DriverFor<Win32Window>::typeLocation(const std::string& text)
 {
-    HWND field = controlOf(form.configure(), "Edit1");
+    HWND field = controlOf(window.form.configure(), "Edit1");
     ::SendMessageW(field, EM_SETSEL, 0, -1);
     ::SendMessageW(field, WM_CLEAR, 0, 0);
-    typeInto(field, widen(text));
+    typeInto(field, win32::widen(text));
 }
 
 // The modal run as the main window starts it, ended from a timer inside it.
-void ScenarioDriver::showConfigure(Ending ending)
+template <>
+void DriverFor<Win32Window>::showConfigure(Ending ending)
 {
-    shownDialog = &form.configure();
+    shownDialog = &window.form.configure();
     currentEnding = ending;
     timerTicks = 0;
     const UINT_PTR timer = ::SetTimer(nullptr, 0, 100, endConfigure);
-    form.ConfigClick();
+    window.form.ConfigClick();
     ::KillTimer(nullptr, timer);
-    pump();
+    window.pump();
 }
 
-std::string ScenarioDriver::text(const std::string& name)
+template <>
+std::string DriverFor<Win32Window>::text(const std::string& name)
 {
-    return utf8(windowText(control(name)));
+    return utf8(win32::windowText(window.control(name)));
 }
 
-std::string ScenarioDriver::caption(scenarios::Window window)
+template <>
+std::string DriverFor<Win32Window>::caption(Window which)
 {
-    return utf8(
-        windowText(window == scenarios::Window::Main ? form.handle() : form.configure().handle()));
+    return utf8(win32::windowText(which == Window::Main ? window.form.handle()
+                                                        : window.form.configure().handle()));
 }
 
-Check ScenarioDriver::checkState(const std::string& name)
+template <>
+Check DriverFor<Win32Window>::checkState(const std::string& name)
 {
-    switch (::SendMessageW(control(name), BM_GETCHECK, 0, 0)) {
+    switch (::SendMessageW(window.control(name), BM_GETCHECK, 0, 0)) {
         case BST_CHECKED:
             return Check::Checked;
         case BST_INDETERMINATE:
@@ -322,45 +341,55 @@ Check ScenarioDriver::checkState(const std::string& name)
     }
 }
 
-scenarios::Entries ScenarioDriver::entries(const std::string& selector)
+template <>
+Entries DriverFor<Win32Window>::entries(const std::string& selector)
 {
-    return selectorEntries(control(selector));
+    return win32::selectorEntries(window.control(selector));
 }
 
-std::optional<std::string> ScenarioDriver::currentEntry(const std::string& selector)
+template <>
+std::optional<std::string> DriverFor<Win32Window>::currentEntry(const std::string& selector)
 {
-    const auto index = ::SendMessageW(control(selector), CB_GETCURSEL, 0, 0);
+    const auto index = ::SendMessageW(window.control(selector), CB_GETCURSEL, 0, 0);
     if (index == CB_ERR) return std::nullopt;
     return entries(selector).at(std::size_t(index));
 }
 
-std::optional<std::string> ScenarioDriver::highlighted(const std::string& selector)
+template <>
+bool DriverFor<Win32Window>::listShown(const std::string& selector)
+{
+    return ::IsWindowVisible(listOf(window.control(selector)));
+}
+
+template <>
+std::optional<std::string> DriverFor<Win32Window>::highlighted(const std::string& selector)
 {
     if (!listShown(selector)) return std::nullopt;
-    const auto index = ::SendMessageW(listOf(control(selector)), LB_GETCURSEL, 0, 0);
+    const auto index = ::SendMessageW(listOf(window.control(selector)), LB_GETCURSEL, 0, 0);
     if (index == LB_ERR) return std::nullopt;
     return entries(selector).at(std::size_t(index));
 }
 
-bool ScenarioDriver::listShown(const std::string& selector)
+template <>
+bool DriverFor<Win32Window>::enabled(const std::string& name)
 {
-    return ::IsWindowVisible(listOf(control(selector)));
+    return ::IsWindowEnabled(window.control(name));
 }
 
-bool ScenarioDriver::enabled(const std::string& name) { return ::IsWindowEnabled(control(name)); }
-
-bool ScenarioDriver::isDefault(const std::string& button)
+template <>
+bool DriverFor<Win32Window>::isDefault(const std::string& button)
 {
-    return ::SendMessageW(form.handle(), DM_GETDEFID, 0, 0) ==
-           MAKELRESULT(::GetDlgCtrlID(control(button)), DC_HASDEFID);
+    return ::SendMessageW(window.form.handle(), DM_GETDEFID, 0, 0) ==
+           MAKELRESULT(::GetDlgCtrlID(window.control(button)), DC_HASDEFID);
 }
 
 // The control with the keyboard focus, or the nearest that holds it.
-std::string ScenarioDriver::focused()
+template <>
+std::string DriverFor<Win32Window>::focused()
 {
     const auto holder = [this](HWND focus) -> std::optional<std::string> {
         for (const qor::layout::ControlRow& row : qor::layout::MainWindowLayout.controls) {
-            if (control(std::string(row.name)) == focus) return std::string(row.name);
+            if (window.control(std::string(row.name)) == focus) return std::string(row.name);
         }
         return std::nullopt;
     };
@@ -370,69 +399,83 @@ std::string ScenarioDriver::focused()
     return {};
 }
 
-int ScenarioDriver::skill() { return int(::SendMessageW(control("Skill"), TBM_GETPOS, 0, 0)); }
-
-std::pair<int, int> ScenarioDriver::skillRange()
+template <>
+int DriverFor<Win32Window>::skill()
 {
-    HWND bar = control("Skill");
+    return int(::SendMessageW(window.control("Skill"), TBM_GETPOS, 0, 0));
+}
+
+template <>
+std::pair<int, int> DriverFor<Win32Window>::skillRange()
+{
+    HWND bar = window.control("Skill");
     return {int(::SendMessageW(bar, TBM_GETRANGEMIN, 0, 0)),
             int(::SendMessageW(bar, TBM_GETRANGEMAX, 0, 0))};
 }
 
-int ScenarioDriver::progress()
+template <>
+int DriverFor<Win32Window>::progress()
 {
-    return int(::SendMessageW(control("ProgressBar1"), PBM_GETPOS, 0, 0));
+    return int(::SendMessageW(window.control("ProgressBar1"), PBM_GETPOS, 0, 0));
 }
 
-std::vector<int> ScenarioDriver::progressSteps()
+template <>
+std::vector<int> DriverFor<Win32Window>::progressSteps()
 {
     std::vector<int> positions;
-    if (progressRecorder) {
-        for (const WPARAM position : progressRecorder->seen()) positions.push_back(int(position));
+    if (window.progressRecorder) {
+        for (const WPARAM position : window.progressRecorder->seen())
+            positions.push_back(int(position));
     }
     return positions;
 }
 
-std::optional<std::string> ScenarioDriver::mission()
+template <>
+std::optional<std::string> DriverFor<Win32Window>::mission()
 {
-    if (!std::filesystem::is_regular_file(missionFile)) return std::nullopt;
-    return qor::test::readFile(missionFile);
+    if (!std::filesystem::is_regular_file(window.missionFile)) return std::nullopt;
+    return qor::test::readFile(window.missionFile);
 }
 
-std::string ScenarioDriver::missionPath() { return utf8(missionFile.wstring()); }
+template <>
+std::string DriverFor<Win32Window>::missionPath()
+{
+    return utf8(window.missionFile.wstring());
+}
 
-std::vector<std::string> ScenarioDriver::errors()
+template <>
+std::vector<std::string> DriverFor<Win32Window>::errors()
 {
     std::vector<std::string> texts;
-    for (const std::wstring& error : shownErrors) texts.push_back(utf8(error));
+    for (const std::wstring& error : window.shownErrors) texts.push_back(utf8(error));
     return texts;
 }
 
-std::optional<scenarios::ShownErrorBox> ScenarioDriver::lastErrorBox() { return errorBox; }
-
 // Open: shown and taking input, and the program goes on; a program that
 // ends does so with status 0.
-bool ScenarioDriver::windowOpen()
+template <>
+bool DriverFor<Win32Window>::windowOpen()
 {
-    pump();
-    if (quitCode) {
-        EXPECT_EQ(*quitCode, 0) << "the program's status";
+    window.pump();
+    if (window.quitCode) {
+        EXPECT_EQ(*window.quitCode, 0) << "the program's status";
         return false;
     }
-    HWND window = form.handle();
-    return ::IsWindow(window) && ::IsWindowVisible(window) && ::IsWindowEnabled(window);
+    HWND shown = window.form.handle();
+    return ::IsWindow(shown) && ::IsWindowVisible(shown) && ::IsWindowEnabled(shown);
 }
 
-bool ScenarioDriver::configureShowing()
+template <>
+bool DriverFor<Win32Window>::configureShowing()
 {
-    return form.configure().isShowing() || ::IsWindowVisible(form.configure().handle());
+    return window.form.configure().isShowing() ||
+           ::IsWindowVisible(window.form.configure().handle());
 }
 
-std::string ScenarioDriver::location()
+template <>
+std::string DriverFor<Win32Window>::location()
 {
-    return utf8(windowText(controlOf(form.configure(), "Edit1")));
+    return utf8(win32::windowText(controlOf(window.form.configure(), "Edit1")));
 }
 
-int ScenarioDriver::dialogRuns() { return openDialogRuns; }
-
-}  // namespace qor::win32::test
+}  // namespace qor::scenarios

@@ -11,59 +11,13 @@
 
 namespace qor::win32::test {
 
-// Takes the scenarios' actions in the Windows window with the messages and
-// the input the system delivers, and reads what the window shows.
-class ScenarioDriver : public scenarios::WindowDriver {
-public:
-    ScenarioDriver(TForm1& form, std::vector<std::wstring>& errors,
-                   const std::filesystem::path& folder);
-    ~ScenarioDriver() override;
-    ScenarioDriver(const ScenarioDriver&) = delete;
-    ScenarioDriver& operator=(const ScenarioDriver&) = delete;
+// The Windows window as the scenarios drive it, with the messages and the
+// input the system delivers.
+struct Win32Window {
+    Win32Window(TForm1& window, std::vector<std::wstring>& errors,
+                const std::filesystem::path& folder);
+    ~Win32Window();
 
-    void click(const std::string& control) override;
-    void mouseClick(const std::string& control) override;
-    void focus(const std::string& control) override;
-    void press(scenarios::Key key) override;
-    void type(const std::string& selector, const std::string& text) override;
-    void dropWithMouse(const std::string& selector) override;
-    void clickEntry(const std::string& selector, const std::string& entry) override;
-    void setCheck(const std::string& control, scenarios::Check state) override;
-    void failSave(scenarios::SaveFault fault) override;
-    void letSaveSucceed() override;
-    void putMission(const std::string& bytes) override;
-    void seedFrom(std::uint32_t seed) override;
-    void runOutOfMemory() override;
-    void showErrorBoxes() override;
-    void recordProgress() override;
-    void locate(const std::optional<std::string>& choice) override;
-    void typeLocation(const std::string& text) override;
-    void showConfigure(scenarios::Ending ending) override;
-
-    std::string text(const std::string& control) override;
-    std::string caption(scenarios::Window window) override;
-    scenarios::Check checkState(const std::string& control) override;
-    scenarios::Entries entries(const std::string& selector) override;
-    std::optional<std::string> currentEntry(const std::string& selector) override;
-    std::optional<std::string> highlighted(const std::string& selector) override;
-    bool listShown(const std::string& selector) override;
-    bool enabled(const std::string& control) override;
-    bool isDefault(const std::string& button) override;
-    std::string focused() override;
-    int skill() override;
-    std::pair<int, int> skillRange() override;
-    int progress() override;
-    std::vector<int> progressSteps() override;
-    std::optional<std::string> mission() override;
-    std::string missionPath() override;
-    std::vector<std::string> errors() override;
-    std::optional<scenarios::ShownErrorBox> lastErrorBox() override;
-    bool windowOpen() override;
-    bool configureShowing() override;
-    std::string location() override;
-    int dialogRuns() override;
-
-private:
     HWND control(const std::string& name) const;
     // Delivers the waiting messages, remembering whether one ended the program.
     void pump();

@@ -8,7 +8,7 @@ class WindowScenarios : public WindowTest,
 
 TEST_P(WindowScenarios, BehaveAsListed)
 {
-    ScenarioDriver window(*form, errors, folder.path());
+    scenarios::DriverFor<Win32Window> window(*form, errors, folder.path());
     scenarios::runScenario(GetParam(), window);
 }
 
