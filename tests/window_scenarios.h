@@ -286,7 +286,8 @@ public:
 
 // A window's driver: the actions and readings above, declared once here. What
 // both toolkits do alike is defined below; each window's suite specialises the
-// other members for the state its toolkit needs.
+// other members for the state its toolkit needs, and makes its drivers only
+// after those, in the same file, where the specialisations are seen.
 template <typename WindowState>
 class DriverFor final : public WindowDriver {
 public:

@@ -440,3 +440,13 @@ std::string DriverFor<QtWindow>::location()
 }
 
 }  // namespace qor::scenarios
+
+namespace qor::ui::test {
+
+void runScenario(const scenarios::Scenario& scenario, TForm1& form, QStringList& errors)
+{
+    scenarios::DriverFor<QtWindow> window(form, errors);
+    scenarios::runScenario(scenario, window);
+}
+
+}  // namespace qor::ui::test

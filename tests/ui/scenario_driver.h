@@ -34,4 +34,8 @@ struct QtWindow {
     int openDialogRuns = 0;
 };
 
+// Runs the scenario in the shown window through its driver, whose members are
+// defined beside this.
+void runScenario(const scenarios::Scenario& scenario, TForm1& form, QStringList& errors);
+
 }  // namespace qor::ui::test

@@ -7,11 +7,7 @@ namespace {
 class WindowScenarios : public WindowTest,
                         public ::testing::WithParamInterface<scenarios::Scenario> {};
 
-TEST_P(WindowScenarios, BehaveAsListed)
-{
-    scenarios::DriverFor<QtWindow> window(form, errors);
-    scenarios::runScenario(GetParam(), window);
-}
+TEST_P(WindowScenarios, BehaveAsListed) { runScenario(GetParam(), form, errors); }
 
 INSTANTIATE_TEST_SUITE_P(Qt, WindowScenarios, ::testing::ValuesIn(scenarios::windowScenarios()),
                          scenarios::scenarioName);

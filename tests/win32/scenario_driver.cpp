@@ -479,3 +479,14 @@ std::string DriverFor<Win32Window>::location()
 }
 
 }  // namespace qor::scenarios
+
+namespace qor::win32::test {
+
+void runScenario(const scenarios::Scenario& scenario, TForm1& form,
+                 std::vector<std::wstring>& errors, const std::filesystem::path& folder)
+{
+    scenarios::DriverFor<Win32Window> window(form, errors, folder);
+    scenarios::runScenario(scenario, window);
+}
+
+}  // namespace qor::win32::test

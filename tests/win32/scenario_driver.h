@@ -33,4 +33,9 @@ struct Win32Window {
     int openDialogRuns = 0;
 };
 
+// Runs the scenario in the window, whose missions land in folder, through its
+// driver, whose members are defined beside this.
+void runScenario(const scenarios::Scenario& scenario, TForm1& form,
+                 std::vector<std::wstring>& errors, const std::filesystem::path& folder);
+
 }  // namespace qor::win32::test

@@ -6,11 +6,7 @@ namespace {
 class WindowScenarios : public WindowTest,
                         public ::testing::WithParamInterface<scenarios::Scenario> {};
 
-TEST_P(WindowScenarios, BehaveAsListed)
-{
-    scenarios::DriverFor<Win32Window> window(*form, errors, folder.path());
-    scenarios::runScenario(GetParam(), window);
-}
+TEST_P(WindowScenarios, BehaveAsListed) { runScenario(GetParam(), *form, errors, folder.path()); }
 
 INSTANTIATE_TEST_SUITE_P(Win32, WindowScenarios, ::testing::ValuesIn(scenarios::windowScenarios()),
                          scenarios::scenarioName);
