@@ -311,6 +311,8 @@ TEST(CommandOptions, ParserTakesEveryOptionOfTheTable)
         if (option.takesValue()) arguments.push_back(valueOfKind(option.value));
         EXPECT_NO_THROW(parseArguments(arguments)) << option.name;
         EXPECT_EQ(findCommandOption(option.name), &option) << option.name;
+        EXPECT_EQ(option.catalogue != nullptr, option.value == OptionValue::CatalogueText)
+            << option.name;
         for (const std::string_view name : option.otherNames) {
             EXPECT_NO_THROW(parseArguments(std::vector<std::string_view>{name})) << name;
             EXPECT_EQ(findCommandOption(name), &option) << name;
