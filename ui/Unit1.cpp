@@ -70,14 +70,13 @@ void TForm1::setUpSelectors()
 
 void TForm1::connectHandlers()
 {
-    const auto onClick = [this](qor::layout::ControlIndex button, void (TForm1::*handler)()) {
-        connect(&controls.get<QAbstractButton>(button), &QAbstractButton::clicked, this,
-                [this, handler] { (this->*handler)(); });
+    const auto onClick = [this](qor::layout::ControlIndex button, const auto& handler) {
+        connect(&controls.get<QAbstractButton>(button), &QAbstractButton::clicked, this, handler);
     };
-    onClick(form1::Generate, &TForm1::GenerateClick);
-    onClick(form1::NATO, &TForm1::NATOClick);
-    onClick(form1::Quit, &TForm1::QuitClick);
-    onClick(form1::Config, &TForm1::ConfigClick);
+    onClick(form1::Generate, [this] { GenerateClick(); });
+    onClick(form1::NATO, [this] { NATOClick(); });
+    onClick(form1::Quit, [this] { QuitClick(); });
+    onClick(form1::Config, [this] { ConfigClick(); });
     connect(&controls.get<QSlider>(form1::Skill), &QSlider::valueChanged, this,
             [this] { SkillChange(); });
 }
