@@ -18,11 +18,6 @@ namespace {
 
 namespace form1 = qor::layout::form1;
 
-QComboBox& selectorBox(const qor::ui::Form& form, const qor::rules::SelectorRules& selector)
-{
-    return form.get<QComboBox>(selector.control);
-}
-
 }  // namespace
 
 // The controller is handed the view before the view is made; it uses the view
@@ -64,7 +59,7 @@ void TForm1::keyPressEvent(QKeyEvent* event)
 void TForm1::setUpSelectors()
 {
     for (const qor::rules::SelectorRules* selector : qor::rules::Selectors) {
-        qor::ui::fill(selectorBox(controls, *selector), *selector);
+        qor::ui::fill(controls.get<QComboBox>(selector->control), *selector);
     }
 }
 

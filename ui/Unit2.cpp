@@ -2,8 +2,6 @@
 
 #include "ui/form_style.h"
 #include "ui/keyboard.h"
-#include "ui/selector.h"
-#include "window_rules/window_rules.h"
 
 #include <QPushButton>
 
