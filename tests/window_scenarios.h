@@ -16,7 +16,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <new>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -205,14 +204,20 @@ struct ExpectDialogRuns {  // how often Locate ran the file dialog
     int runs;
 };
 
-using Step = std::variant<
-    Click, MouseClick, Focus, Press, Type, DropWithMouse, PickWithMouse, PickWithKeys, SetCheck,
-    FailSave, LetSaveSucceed, PutMission, SeedFrom, RunOutOfMemory, ShowErrorBoxes, RecordProgress,
-    Locate, TypeLocation, ShowConfigure, ExpectText, ExpectCaption, ExpectChecked, ExpectEntries,
-    ExpectCurrentEntry, ExpectListClosed, ExpectEnabled, ExpectDefault, ExpectFocus, ExpectSkill,
-    ExpectSkillRange, ExpectProgress, ExpectProgressSteps, ExpectMission, ExpectMissionBytes,
-    ExpectNoMission, ExpectMissionHas, ExpectMissionStartsWith, ExpectErrors, ExpectErrorBox,
-    ExpectWindowOpen, ExpectConfigureHidden, ExpectLocation, ExpectDialogRuns>;
+using Action =
+    std::variant<Click, MouseClick, Focus, Press, Type, DropWithMouse, PickWithMouse, PickWithKeys,
+                 SetCheck, FailSave, LetSaveSucceed, PutMission, SeedFrom, RunOutOfMemory,
+                 ShowErrorBoxes, RecordProgress, Locate, TypeLocation, ShowConfigure>;
+using Expectation =
+    std::variant<ExpectText, ExpectCaption, ExpectChecked, ExpectEntries, ExpectCurrentEntry,
+                 ExpectListClosed, ExpectEnabled, ExpectDefault, ExpectFocus, ExpectSkill,
+                 ExpectSkillRange, ExpectProgress, ExpectProgressSteps, ExpectMission,
+                 ExpectMissionBytes, ExpectNoMission, ExpectMissionHas, ExpectMissionStartsWith,
+                 ExpectErrors, ExpectErrorBox, ExpectWindowOpen, ExpectConfigureHidden,
+                 ExpectLocation, ExpectDialogRuns>;
+// Each kind has one visitor below, with a case for every alternative and none
+// for the rest, so that a step without its case does not compile.
+using Step = std::variant<Action, Expectation>;
 
 struct Scenario {
     std::string name;  // a GoogleTest name: letters and digits
@@ -284,92 +289,6 @@ public:
     virtual int dialogRuns() = 0;
 };
 
-// A window's driver: the actions and readings above, declared once here. What
-// both toolkits do alike is defined below; each window's suite specialises the
-// other members for the state its toolkit needs, and makes its drivers only
-// after those, in the same file, where the specialisations are seen.
-template <typename WindowState>
-class DriverFor final : public WindowDriver {
-public:
-    template <typename... Arguments>
-    explicit DriverFor(Arguments&&... arguments) : window(std::forward<Arguments>(arguments)...)
-    {
-    }
-    DriverFor(const DriverFor&) = delete;
-    DriverFor& operator=(const DriverFor&) = delete;
-
-    void click(const std::string& control) override;
-    void mouseClick(const std::string& control) override;
-    void focus(const std::string& control) override;
-    void press(Key key) override;
-    void type(const std::string& selector, const std::string& text) override;
-    void dropWithMouse(const std::string& selector) override;
-    void clickEntry(const std::string& selector, const std::string& entry) override;
-    void setCheck(const std::string& control, Check state) override;
-    void failSave(SaveFault fault) override;
-    void letSaveSucceed() override;
-    void putMission(const std::string& bytes) override;
-    void seedFrom(std::uint32_t seed) override;
-    void runOutOfMemory() override;
-    void showErrorBoxes() override;
-    void recordProgress() override;
-    void locate(const std::optional<std::string>& choice) override;
-    void typeLocation(const std::string& text) override;
-    void showConfigure(Ending ending) override;
-
-    std::string text(const std::string& control) override;
-    std::string caption(Window which) override;
-    Check checkState(const std::string& control) override;
-    Entries entries(const std::string& selector) override;
-    std::optional<std::string> currentEntry(const std::string& selector) override;
-    std::optional<std::string> highlighted(const std::string& selector) override;
-    bool listShown(const std::string& selector) override;
-    bool enabled(const std::string& control) override;
-    bool isDefault(const std::string& button) override;
-    std::string focused() override;
-    int skill() override;
-    std::pair<int, int> skillRange() override;
-    int progress() override;
-    std::vector<int> progressSteps() override;
-    std::optional<std::string> mission() override;
-    std::string missionPath() override;
-    std::vector<std::string> errors() override;
-    std::optional<ShownErrorBox> lastErrorBox() override;
-    bool windowOpen() override;
-    bool configureShowing() override;
-    std::string location() override;
-    int dialogRuns() override;
-
-private:
-    WindowState window;  // the toolkit's state and helpers
-};
-
-// Alike in both toolkits: the window takes its seeds from the source it is
-// given, and the state keeps the last error box read and the file dialog's runs.
-template <typename WindowState>
-void DriverFor<WindowState>::seedFrom(std::uint32_t seed)
-{
-    window.form.setSeedSource([seed] { return seed; });
-}
-
-template <typename WindowState>
-void DriverFor<WindowState>::runOutOfMemory()
-{
-    window.form.setSeedSource([]() -> std::uint32_t { throw std::bad_alloc(); });
-}
-
-template <typename WindowState>
-std::optional<ShownErrorBox> DriverFor<WindowState>::lastErrorBox()
-{
-    return window.errorBox;
-}
-
-template <typename WindowState>
-int DriverFor<WindowState>::dialogRuns()
-{
-    return window.openDialogRuns;
-}
-
 inline std::string shownText(const ErrorText& error, const std::string& missionPath)
 {
     std::string text = error.message + ".";
@@ -405,7 +324,7 @@ struct Overloaded : Ts... {
     using Ts::operator()...;
 };
 
-inline void takeAction(WindowDriver& window, const Step& step)
+inline void takeAction(WindowDriver& window, const Action& step)
 {
     std::visit(Overloaded{
                    [&](const Click& s) { window.click(s.control); },
@@ -431,12 +350,11 @@ inline void takeAction(WindowDriver& window, const Step& step)
                    [&](const Locate& s) { window.locate(s.choice); },
                    [&](const TypeLocation& s) { window.typeLocation(s.text); },
                    [&](const ShowConfigure& s) { window.showConfigure(s.ending); },
-                   [](const auto&) {},
                },
                step);
 }
 
-inline void checkResult(WindowDriver& window, const Step& step)
+inline void checkResult(WindowDriver& window, const Expectation& step)
 {
     std::visit(
         Overloaded{
@@ -498,7 +416,6 @@ inline void checkResult(WindowDriver& window, const Step& step)
             [&](const ExpectConfigureHidden&) { EXPECT_FALSE(window.configureShowing()); },
             [&](const ExpectLocation& s) { EXPECT_EQ(window.location(), s.text); },
             [&](const ExpectDialogRuns& s) { EXPECT_EQ(window.dialogRuns(), s.runs); },
-            [](const auto&) {},
         },
         step);
 }
@@ -507,9 +424,12 @@ inline void runScenario(const Scenario& scenario, WindowDriver& window)
 {
     for (std::size_t index = 0; index < scenario.steps.size(); ++index) {
         SCOPED_TRACE(testing::Message() << "step " << index + 1);
-        takeAction(window, scenario.steps[index]);
+        std::visit(Overloaded{
+                       [&](const Action& action) { takeAction(window, action); },
+                       [&](const Expectation& check) { checkResult(window, check); },
+                   },
+                   scenario.steps[index]);
         if (testing::Test::HasFatalFailure()) return;
-        checkResult(window, scenario.steps[index]);
     }
 }
 

@@ -20,10 +20,12 @@ namespace form1 = qor::layout::form1;
 
 }  // namespace
 
-// The controller is handed the view before the view is made; it uses the view
-// only when a handler runs.
 TForm1::TForm1(QWidget* parent)
-    : QDialog(parent), MainWindowController(view), controls(*this, qor::layout::MainWindowLayout)
+    : QDialog(parent),
+      controls(*this, qor::layout::MainWindowLayout),
+      Configure(new TConfigure(this)),
+      view(*this, controls, [this] { Configure->exec(); }),
+      handlers(view)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -35,7 +37,6 @@ TForm1::TForm1(QWidget* parent)
     qor::ui::useDialogKeyboard(*this);
     qor::ui::centreOnScreen(*this);
     controls.get(form1::NATO).setFocus();
-    Configure = new TConfigure(this);
     FormCreate();
 }
 
@@ -44,6 +45,11 @@ TForm1::~TForm1() = default;
 void TForm1::setErrorPresenter(qor::ui::ErrorPresenter presenter)
 {
     view.setErrorPresenter(std::move(presenter));
+}
+
+void TForm1::setSeedSource(qor::rules::MainWindowController::SeedSource source)
+{
+    handlers.setSeedSource(std::move(source));
 }
 
 // Escape would reject the dialog and so end the program; here it does nothing.
@@ -59,7 +65,7 @@ void TForm1::keyPressEvent(QKeyEvent* event)
 void TForm1::setUpSelectors()
 {
     for (const qor::rules::SelectorRules* selector : qor::rules::Selectors) {
-        qor::ui::fill(controls.get<QComboBox>(selector->control), *selector);
+        qor::ui::fillSelector(controls.get<QComboBox>(selector->control), *selector);
     }
 }
 
@@ -76,4 +82,5 @@ void TForm1::connectHandlers()
             [this] { SkillChange(); });
 }
 
+// Runs once the window and its dialog are made; the window needs nothing more then.
 void TForm1::FormCreate() {}

@@ -2,6 +2,7 @@
 
 #include "ui/form_builder.h"
 #include "ui/window_views.h"
+#include "window_rules/window_controller.h"
 
 #include <QDialog>
 
@@ -9,9 +10,9 @@ class TConfigure;
 
 // The main window: collects the mission settings, runs the mission writer
 // and shows its progress. It owns the configure dialog, created hidden with it.
-// Its handlers, GenerateClick and the others, are the shared controller's,
-// working on the window's controls through its view.
-class TForm1 : public QDialog, public qor::rules::MainWindowController {
+// Its controls, its view of them and its handlers are made in that order;
+// each handler is the shared controller's.
+class TForm1 : public QDialog {
     Q_OBJECT
 public:
     explicit TForm1(QWidget* parent = nullptr);
@@ -20,6 +21,13 @@ public:
     TConfigure& configure() { return *Configure; }
 
     void setErrorPresenter(qor::ui::ErrorPresenter presenter);
+    void setSeedSource(qor::rules::MainWindowController::SeedSource source);
+
+    void GenerateClick() { handlers.GenerateClick(); }
+    void NATOClick() { handlers.NATOClick(); }
+    void SkillChange() { handlers.SkillChange(); }
+    void QuitClick() { handlers.QuitClick(); }
+    void ConfigClick() { handlers.ConfigClick(); }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -31,6 +39,7 @@ private:
     void connectHandlers();
 
     qor::ui::Form controls;
-    TConfigure* Configure = nullptr;  // a child of this window, which deletes it
-    qor::ui::MainWindowView view{*this, controls};
+    TConfigure* Configure;  // a child of this window, which deletes it
+    qor::ui::QtMainWindowView view;
+    qor::rules::MainWindowController handlers;
 };

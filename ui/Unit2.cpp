@@ -12,7 +12,11 @@ namespace configure = qor::layout::configure;
 }  // namespace
 
 TConfigure::TConfigure(QWidget* parent)
-    : QDialog(parent), controls(*this, qor::layout::ConfigureLayout), OpenDialog1(this)
+    : QDialog(parent),
+      controls(*this, qor::layout::ConfigureLayout),
+      OpenDialog1(this),
+      view(*this, controls, [this](QString& fileName) { OpenDialog1.run(fileName); }),
+      handlers(view)
 {
     setObjectName(QStringLiteral("Configure"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -29,11 +33,7 @@ void TConfigure::setOpenDialog(qor::ui::OpenDialogRun run) { view.setOpenDialog(
 void TConfigure::connectHandlers()
 {
     connect(&controls.get<QPushButton>(configure::Button1), &QPushButton::clicked, this,
-            &TConfigure::Button1Click);
+            [this] { Button1Click(); });
     connect(&controls.get<QPushButton>(configure::Button2), &QPushButton::clicked, this,
-            &TConfigure::Button2Click);
+            [this] { Button2Click(); });
 }
-
-void TConfigure::Button1Click() { view.handlers().Button1Click(); }
-
-void TConfigure::Button2Click() { view.handlers().Button2Click(); }

@@ -67,9 +67,7 @@ QString initialDirectory(const QString& preferred)
     return directory.isAbsolute() && directory.isDir() ? preferred : QDir::homePath();
 }
 
-OpenDialog::OpenDialog(QWidget* owner) : parent(owner), fileName(toQString(rules::LauncherFileName))
-{
-}
+OpenDialog::OpenDialog(QWidget* owner) : parent(owner) {}
 
 // Made on first use: Qt's file dialog takes a while to build and most runs
 // never locate the launcher.
@@ -81,14 +79,13 @@ QFileDialog& OpenDialog::dialog()
     return *fileDialog;
 }
 
-QString OpenDialog::run()
+void OpenDialog::run(QString& fileName)
 {
     QFileDialog& files = dialog();
     files.selectFile(fileName);
     if (files.exec() == QDialog::Accepted) {
         fileName = files.selectedFiles().value(0, fileName);
     }
-    return fileName;
 }
 
 }  // namespace qor::ui

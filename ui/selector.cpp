@@ -11,7 +11,8 @@ namespace {
 
 int findEntry(const QComboBox& box, const QString& text)
 {
-    const std::optional<std::size_t> entry = rules::entryShowing(entries(box), text.toStdString());
+    const std::optional<std::size_t> entry =
+        rules::entryShowing(selectorEntries(box), text.toStdString());
     return entry ? static_cast<int>(*entry) : -1;
 }
 
@@ -68,7 +69,7 @@ void makeSelector(QComboBox& box)
                      [&box] { selectShownEntry(box); });
 }
 
-void fill(QComboBox& box, const rules::SelectorRules& selector)
+void fillSelector(QComboBox& box, const rules::SelectorRules& selector)
 {
     for (const std::string& entry : rules::initialEntries(selector)) {
         box.addItem(toQString(entry));
@@ -77,7 +78,7 @@ void fill(QComboBox& box, const rules::SelectorRules& selector)
     showText(box, text, static_cast<int>(text.size()));
 }
 
-rules::EntryList entries(const QComboBox& box)
+rules::EntryList selectorEntries(const QComboBox& box)
 {
     rules::EntryList list;
     for (int i = 0; i < box.count(); ++i) {
@@ -86,7 +87,7 @@ rules::EntryList entries(const QComboBox& box)
     return list;
 }
 
-void applyEdits(QComboBox& box, std::span<const rules::ListEdit> edits)
+void editSelector(QComboBox& box, std::span<const rules::ListEdit> edits)
 {
     for (const rules::ListEdit& edit : edits) {
         if (edit.kind == rules::ListEdit::Kind::Insert) {

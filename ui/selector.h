@@ -19,15 +19,15 @@ QString toQString(std::string_view text);
 void makeSelector(QComboBox& box);
 
 // Fills the list with the selector's entries and shows its initial text.
-void fill(QComboBox& box, const rules::SelectorRules& selector);
+void fillSelector(QComboBox& box, const rules::SelectorRules& selector);
 
 // The list's texts, in displayed order.
-rules::EntryList entries(const QComboBox& box);
+rules::EntryList selectorEntries(const QComboBox& box);
 
 // Makes the changes to the list in order. The shown text stays as it was, even
 // when an entry removed was the current one. Throws std::runtime_error when an
 // entry cannot be inserted.
-void applyEdits(QComboBox& box, std::span<const rules::ListEdit> edits);
+void editSelector(QComboBox& box, std::span<const rules::ListEdit> edits);
 
 // Makes the entry equal to the shown text, if there is one, the current one.
 void selectShownEntry(QComboBox& box);

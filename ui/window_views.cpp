@@ -18,21 +18,23 @@ namespace qor::ui {
 
 namespace form1 = layout::form1;
 
-MainWindowView::MainWindowView(QDialog& form, const Form& formControls)
+QtMainWindowView::QtMainWindowView(QDialog& form, const Form& formControls,
+                                   std::function<void()> runConfigure)
     : window(form),
       controls(formControls),
+      openConfigure(std::move(runConfigure)),
       presentError([&form](const QString& text) { showErrorBox(&form, text); })
 {
 }
 
-std::string MainWindowView::text(layout::ControlIndex selector) const
+std::string QtMainWindowView::text(layout::ControlIndex selector) const
 {
     return controls.get<QComboBox>(selector).currentText().toStdString();
 }
 
-int MainWindowView::skillPosition() const { return controls.get<QSlider>(form1::Skill).value(); }
+int QtMainWindowView::skillPosition() const { return controls.get<QSlider>(form1::Skill).value(); }
 
-rules::CheckState MainWindowView::checkState(layout::ControlIndex box) const
+rules::CheckState QtMainWindowView::checkState(layout::ControlIndex box) const
 {
     switch (controls.get<QCheckBox>(box).checkState()) {
         case Qt::Checked:
@@ -45,18 +47,18 @@ rules::CheckState MainWindowView::checkState(layout::ControlIndex box) const
     return rules::CheckState::Unchecked;
 }
 
-rules::EntryList MainWindowView::entries(const rules::SelectorRules& selector) const
+rules::EntryList QtMainWindowView::entries(const rules::SelectorRules& selector) const
 {
-    return ui::entries(controls.get<QComboBox>(selector.control));
+    return selectorEntries(controls.get<QComboBox>(selector.control));
 }
 
-void MainWindowView::applyEdits(const rules::SelectorRules& selector,
-                                std::span<const rules::ListEdit> edits)
+void QtMainWindowView::applyEdits(const rules::SelectorRules& selector,
+                                  std::span<const rules::ListEdit> edits)
 {
-    ui::applyEdits(controls.get<QComboBox>(selector.control), edits);
+    editSelector(controls.get<QComboBox>(selector.control), edits);
 }
 
-void MainWindowView::setSkillCaption(std::string_view caption)
+void QtMainWindowView::setSkillCaption(std::string_view caption)
 {
     auto& label = controls.get<QLabel>(form1::Label3);
     label.setText(toQString(caption));
@@ -64,49 +66,48 @@ void MainWindowView::setSkillCaption(std::string_view caption)
     describeSkill(controls);
 }
 
-void MainWindowView::setProgress(int percent)
+void QtMainWindowView::setProgress(int percent)
 {
     controls.get<QProgressBar>(form1::ProgressBar1).setValue(percent);
 }
 
-void MainWindowView::setProgressTooltip(std::string_view text)
+void QtMainWindowView::setProgressTooltip(std::string_view text)
 {
     controls.get<QProgressBar>(form1::ProgressBar1).setToolTip(toQString(text));
 }
 
-void MainWindowView::showWaitCursor()
+void QtMainWindowView::showWaitCursor()
 {
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     // The save blocks the event loop, which would show the cursor only after it.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
-void MainWindowView::restoreCursor() { QGuiApplication::restoreOverrideCursor(); }
+void QtMainWindowView::restoreCursor() { QGuiApplication::restoreOverrideCursor(); }
 
-void MainWindowView::showError(std::string_view text) { presentError(errorBoxText(text)); }
+void QtMainWindowView::showError(std::string_view text) { presentError(errorBoxText(text)); }
 
-void MainWindowView::showConfigure()
-{
-    window.findChild<QDialog*>(QStringLiteral("Configure"))->exec();
-}
+void QtMainWindowView::showConfigure() { openConfigure(); }
 
-void MainWindowView::close() { window.close(); }
+void QtMainWindowView::close() { window.close(); }
 
-ConfigureView::ConfigureView(QDialog& configure, const Form& formControls, OpenDialogRun run)
+QtConfigureView::QtConfigureView(QDialog& configure, const Form& formControls, OpenDialogRun run)
     : dialog(configure), controls(formControls), runOpenDialog(std::move(run))
 {
 }
 
-void ConfigureView::runFileDialog(std::string& fileName)
+void QtConfigureView::runFileDialog(std::string& fileName)
 {
-    fileName = runOpenDialog().toStdString();
+    QString shown = toQString(fileName);
+    runOpenDialog(shown);
+    fileName = shown.toStdString();
 }
 
-void ConfigureView::setEdit1(std::string_view text)
+void QtConfigureView::setEdit1(std::string_view text)
 {
     controls.get<QLineEdit>(layout::configure::Edit1).setText(toQString(text));
 }
 
-void ConfigureView::close() { dialog.close(); }
+void QtConfigureView::close() { dialog.close(); }
 
 }  // namespace qor::ui

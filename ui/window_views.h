@@ -12,11 +12,11 @@ class QDialog;
 namespace qor::ui {
 
 // The main window's widgets as its handlers see them, found by their rows'
-// names, and the handlers that work on them.
-class MainWindowView final : public rules::MainWindowView {
+// names.
+class QtMainWindowView final : public rules::MainWindowView {
 public:
-    // The configure dialog is the window's child of that object name.
-    MainWindowView(QDialog& form, const Form& controls);
+    // runConfigure shows the configure dialog modally.
+    QtMainWindowView(QDialog& form, const Form& controls, std::function<void()> runConfigure);
 
     void setErrorPresenter(ErrorPresenter presenter) { presentError = std::move(presenter); }
 
@@ -39,19 +39,18 @@ private:
 
     QDialog& window;
     const Form& controls;
+    std::function<void()> openConfigure;
     ErrorPresenter presentError;
 };
 
-// The configure dialog's widgets as its handlers see them, and the handlers.
-class ConfigureView final : public rules::ConfigureView<char> {
+// The configure dialog's widgets as its handlers see them.
+class QtConfigureView final : public rules::ConfigureView<char> {
 public:
-    ConfigureView(QDialog& configure, const Form& controls, OpenDialogRun run);
+    QtConfigureView(QDialog& configure, const Form& controls, OpenDialogRun run);
 
-    rules::ConfigureController<char>& handlers() { return controller; }
     void setOpenDialog(OpenDialogRun run) { runOpenDialog = std::move(run); }
 
 private:
-    // The dialog keeps its own file name, which it returns also after a cancel.
     void runFileDialog(std::string& fileName) override;
     void setEdit1(std::string_view text) override;
     void close() override;
@@ -59,7 +58,6 @@ private:
     QDialog& dialog;
     const Form& controls;
     OpenDialogRun runOpenDialog;
-    rules::ConfigureController<char> controller{*this};
 };
 
 }  // namespace qor::ui

@@ -21,19 +21,17 @@ HWND selectorControl(const qor::win32::DialogWindow& window,
 
 }  // namespace
 
-// The controller is handed the view before the view is made; it uses the view
-// only when a handler runs.
 TForm1::TForm1()
-    : MainWindowController(view),
-      window(qor::layout::MainWindowLayout, MainWindowStyle, nullptr),
-      view(window, [this] { Configure->ShowModal(); })
+    : window(qor::layout::MainWindowLayout, MainWindowStyle, nullptr),
+      Configure(std::make_unique<TConfigure>(window.handle())),
+      view(window, [this] { Configure->ShowModal(); }),
+      handlers(view)
 {
     setUpSelectors();
     setIcon(window.dpi());
     window.setHandler([this](UINT message, WPARAM wParam, LPARAM lParam) {
         return onMessage(message, wParam, lParam);
     });
-    Configure = std::make_unique<TConfigure>(handle());
     FormCreate();
 }
 
@@ -48,6 +46,11 @@ void TForm1::show(int showCommand)
 void TForm1::setErrorPresenter(qor::win32::ErrorPresenter presenter)
 {
     view.setErrorPresenter(std::move(presenter));
+}
+
+void TForm1::setSeedSource(qor::rules::MainWindowController::SeedSource source)
+{
+    handlers.setSeedSource(std::move(source));
 }
 
 void TForm1::setUpSelectors()

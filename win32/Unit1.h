@@ -4,8 +4,9 @@
 
 #include "win32/dialog_window.h"
 #include "win32/error_box.h"
-#include "win32/main_window_view.h"
 #include "win32/selector.h"
+#include "win32/window_views.h"
+#include "window_rules/window_controller.h"
 
 #include <windows.h>
 
@@ -13,9 +14,9 @@
 
 class TConfigure;
 
-// Its handlers, GenerateClick and the others, are the shared controller's,
-// working on the window's controls through its view.
-class TForm1 : public qor::rules::MainWindowController {
+// Its controls, the configure dialog, its view of the controls and its
+// handlers are made in that order; each handler is the shared controller's.
+class TForm1 {
 public:
     // Creates the window hidden, with the configure dialog hidden beside it.
     TForm1();
@@ -33,9 +34,16 @@ public:
 
     // Where every handler's error is shown: the error box unless replaced.
     void setErrorPresenter(qor::win32::ErrorPresenter presenter);
+    void setSeedSource(qor::rules::MainWindowController::SeedSource source);
+
+    void GenerateClick() { handlers.GenerateClick(); }
+    void NATOClick() { handlers.NATOClick(); }
+    void SkillChange() { handlers.SkillChange(); }
+    void QuitClick() { handlers.QuitClick(); }
+    void ConfigClick() { handlers.ConfigClick(); }
 
 private:
-    // Once the window and its dialog are made; there is nothing to do then.
+    // Runs once the window and its dialog are made; the window needs nothing more then.
     void FormCreate();
     bool onMessage(UINT message, WPARAM wParam, LPARAM lParam);
     bool onCommand(int id, int code);
@@ -45,5 +53,6 @@ private:
     qor::win32::DialogWindow window;
     qor::win32::DropDownMemory dropDown;
     std::unique_ptr<TConfigure> Configure;
-    qor::win32::MainWindowView view;
+    qor::win32::Win32MainWindowView view;
+    qor::rules::MainWindowController handlers;
 };

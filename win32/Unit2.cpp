@@ -51,45 +51,30 @@ bool runLauncherDialog(HWND owner, std::wstring& fileName)
     return true;
 }
 
-TConfigure::TConfigure(HWND owner) : ownerWindow(owner), openFile(runLauncherDialog) {}
-
-DialogWindow& TConfigure::window()
+TConfigure::TConfigure(HWND owner)
+    : window(qor::layout::ConfigureLayout, ConfigureStyle, owner,
+             [this](UINT message, WPARAM wParam, LPARAM) { return onMessage(message, wParam); }),
+      view(window, runLauncherDialog),
+      handlers(view)
 {
-    if (!madeWindow) {
-        madeWindow.emplace(qor::layout::ConfigureLayout, ConfigureStyle, ownerWindow);
-        madeWindow->setHandler(
-            [this](UINT message, WPARAM wParam, LPARAM) { return onMessage(message, wParam); });
-    }
-    return *madeWindow;
 }
 
 void TConfigure::ShowModal()
 {
-    if (ownerWindow) ::EnableWindow(ownerWindow, FALSE);
-    window().centreOnMonitor();
-    ::ShowWindow(handle(), SW_SHOW);
-    ::SetFocus(control(configure::Edit1));
-    showing = true;
-    MSG message;
-    while (showing) {
-        if (::GetMessageW(&message, nullptr, 0, 0) <= 0) {
-            ::PostQuitMessage(static_cast<int>(message.wParam));
-            break;
-        }
-        qor::win32::dispatchMessage(message);
-    }
-    showing = false;
-    if (ownerWindow) ::EnableWindow(ownerWindow, TRUE);
-    ::ShowWindow(handle(), SW_HIDE);
-    if (ownerWindow) ::SetActiveWindow(ownerWindow);
+    window.get().centreOnMonitor();
+    window.get().runModal(configure::Edit1);
 }
 
-void TConfigure::endModal() { showing = false; }
+bool TConfigure::isShowing() const
+{
+    const DialogWindow* made = window.ifMade();
+    return made && ::IsWindowVisible(made->handle());
+}
 
 bool TConfigure::onMessage(UINT message, WPARAM wParam)
 {
     if (message == WM_CLOSE) {
-        endModal();
+        window.get().endModal();
         return true;
     }
     if (message != WM_COMMAND || HIWORD(wParam) != BN_CLICKED) return false;
@@ -97,11 +82,4 @@ bool TConfigure::onMessage(UINT message, WPARAM wParam)
     if (id == IDCANCEL || id == DialogWindow::controlId(configure::Button2)) Button2Click();
     if (id == DialogWindow::controlId(configure::Button1)) Button1Click();
     return true;
-}
-
-void TConfigure::runFileDialog(std::wstring& fileName) { openFile(handle(), fileName); }
-
-void TConfigure::setEdit1(std::wstring_view text)
-{
-    ::SetWindowTextW(control(configure::Edit1), std::wstring(text).c_str());
 }

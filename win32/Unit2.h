@@ -3,51 +3,45 @@
 // The configure dialog: where the simulator's launcher is. Nothing reads it.
 
 #include "win32/dialog_window.h"
+#include "win32/window_views.h"
 #include "window_rules/window_controller.h"
 
 #include <windows.h>
 // After windows.h.
 #include <commdlg.h>
 
-#include <functional>
-#include <optional>
 #include <string>
 
-class TConfigure : private qor::rules::ConfigureView<wchar_t> {
+// Its controls, its view of them and its handlers are made in that order;
+// each handler is the shared controller's.
+class TConfigure {
 public:
-    // Runs the system's open-file dialog on fileName, which it replaces with
-    // the user's choice; false when cancelled.
-    using OpenFileRunner = std::function<bool(HWND owner, std::wstring& fileName)>;
+    using OpenFileRunner = qor::win32::Win32ConfigureView::OpenFileRunner;
 
     // Created hidden, above its owner. Its window is made when first needed,
-    // as most runs never show it: every window adds to the start-up.
+    // as most runs never show it.
     explicit TConfigure(HWND owner);
+    TConfigure(const TConfigure&) = delete;
+    TConfigure& operator=(const TConfigure&) = delete;
 
     // Shows the dialog, with its owner disabled, until Done, Enter, Escape or close.
     void ShowModal();
-    bool isShowing() const { return showing; }
+    bool isShowing() const;
 
-    HWND handle() { return window().handle(); }
-    HWND control(qor::layout::ControlIndex name) { return window().control(name); }
+    HWND handle() { return window.get().handle(); }
+    HWND control(qor::layout::ControlIndex name) { return window.get().control(name); }
 
-    void setOpenFileRunner(OpenFileRunner runner) { openFile = std::move(runner); }
+    void setOpenFileRunner(OpenFileRunner runner) { view.setOpenFileRunner(std::move(runner)); }
 
-    void Button1Click() { controller.Button1Click(); }
-    void Button2Click() { controller.Button2Click(); }
+    void Button1Click() { handlers.Button1Click(); }
+    void Button2Click() { handlers.Button2Click(); }
 
 private:
-    void runFileDialog(std::wstring& fileName) override;
-    void setEdit1(std::wstring_view text) override;
-    void close() override { endModal(); }
     bool onMessage(UINT message, WPARAM wParam);
-    void endModal();
-    qor::win32::DialogWindow& window();
 
-    HWND ownerWindow;
-    std::optional<qor::win32::DialogWindow> madeWindow;
-    OpenFileRunner openFile;
-    bool showing = false;
-    qor::rules::ConfigureController<wchar_t> controller{*this};
+    qor::win32::DialogWindowOnDemand window;
+    qor::win32::Win32ConfigureView view;
+    qor::rules::ConfigureController<wchar_t> handlers;
 };
 
 // The open-file dialog's options: the read-only box shown and ticked, the typed

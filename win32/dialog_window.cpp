@@ -430,6 +430,47 @@ INT_PTR DialogWindow::colourCaption(HWND control, HDC dc) const
     return reinterpret_cast<INT_PTR>(::GetSysColorBrush(COLOR_BTNFACE));
 }
 
+void DialogWindow::runModal(qor::layout::ControlIndex focus)
+{
+    HWND owner = ::GetWindow(window_, GW_OWNER);
+    if (owner) ::EnableWindow(owner, FALSE);
+    ::ShowWindow(window_, SW_SHOW);
+    ::SetFocus(control(focus));
+    MSG message;
+    while (::IsWindowVisible(window_)) {
+        if (::GetMessageW(&message, nullptr, 0, 0) <= 0) {
+            ::PostQuitMessage(static_cast<int>(message.wParam));
+            endModal();
+            break;
+        }
+        dispatchMessage(message);
+    }
+    if (owner) ::SetActiveWindow(owner);
+}
+
+// The owner is enabled before the window hides, so that it, and no other
+// program's window, becomes the active one.
+void DialogWindow::endModal()
+{
+    if (HWND owner = ::GetWindow(window_, GW_OWNER)) ::EnableWindow(owner, TRUE);
+    ::ShowWindow(window_, SW_HIDE);
+}
+
+DialogWindowOnDemand::DialogWindowOnDemand(const qor::layout::WindowLayout& layout, DWORD style,
+                                           HWND owner, MessageHandler handler)
+    : layout_(layout), style_(style), owner_(owner), handler_(std::move(handler))
+{
+}
+
+DialogWindow& DialogWindowOnDemand::get()
+{
+    if (!window_) {
+        window_.emplace(layout_, style_, owner_);
+        window_->setHandler(handler_);
+    }
+    return *window_;
+}
+
 void dispatchMessage(MSG& message)
 {
     HWND root = message.hwnd ? ::GetAncestor(message.hwnd, GA_ROOT) : nullptr;

@@ -50,6 +50,11 @@ public:
     void fitLabelToText(qor::layout::ControlIndex label);
     void centreOnMonitor();
 
+    // Shows the window modally, as the system's dialog boxes are: its owner
+    // disabled and the focus on the control until endModal hides it again.
+    void runModal(qor::layout::ControlIndex focus);
+    void endModal();
+
 private:
     using Fonts = std::array<HFONT, qor::layout::FontRoles.size()>;
 
@@ -76,6 +81,24 @@ private:
     UINT dpi_ = qor::layout::DesignDpi;
     std::optional<LRESULT> fittedItemHeight_;
     MessageHandler handler_;
+};
+
+// A dialog window made when first needed, as a window adds to the start-up.
+class DialogWindowOnDemand {
+public:
+    DialogWindowOnDemand(const qor::layout::WindowLayout& layout, DWORD style, HWND owner,
+                         MessageHandler handler);
+
+    DialogWindow& get();
+    // The window, or nullptr while it is not made.
+    const DialogWindow* ifMade() const { return window_ ? &*window_ : nullptr; }
+
+private:
+    const qor::layout::WindowLayout& layout_;
+    DWORD style_;
+    HWND owner_;
+    MessageHandler handler_;
+    std::optional<DialogWindow> window_;
 };
 
 // Gives a message to the dialog manager of the dialog it is for, or else

@@ -48,7 +48,7 @@ void fillSelector(HWND selector, const qor::rules::SelectorRules& rules)
     selectShownEntry(selector);
 }
 
-void applyEdits(HWND selector, std::span<const qor::rules::ListEdit> edits)
+void editSelector(HWND selector, std::span<const qor::rules::ListEdit> edits)
 {
     const std::wstring shown = windowText(selector);
     for (const qor::rules::ListEdit& edit : edits) {

@@ -20,7 +20,7 @@ void fillSelector(HWND selector, const qor::rules::SelectorRules& rules);
 
 // Makes the changes; the shown text stays. Throws std::runtime_error with the
 // rules' message when an entry cannot be inserted.
-void applyEdits(HWND selector, std::span<const qor::rules::ListEdit> edits);
+void editSelector(HWND selector, std::span<const qor::rules::ListEdit> edits);
 
 // Makes the entry equal to the shown text, if any, the current one, so that the
 // arrow keys move on from it; the text and its caret stay as they are.

@@ -64,7 +64,7 @@ bool listedInCollationOrder(const QWidget& control)
 {
     const auto* box = qobject_cast<const QComboBox*>(&control);
     if (!box) return false;
-    const rules::EntryList items = ui::entries(*box);
+    const rules::EntryList items = ui::selectorEntries(*box);
     return std::ranges::is_sorted(
         items, [](const std::string& a, const std::string& b) { return collatesBefore(a, b); });
 }

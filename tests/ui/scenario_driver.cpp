@@ -18,6 +18,7 @@
 
 #include <fstream>
 #include <functional>
+#include <new>
 
 namespace qor::ui::test {
 namespace {
@@ -105,56 +106,43 @@ scenarios::ShownErrorBox readBox(const ShownBox& shown)
 
 }  // namespace
 
-QtWindow::QtWindow(TForm1& window, QStringList& errors) : form(window), shownErrors(errors)
+QtDriver::QtDriver(TForm1& window, QStringList& errors) : form(window), shownErrors(errors)
 {
     form.show();
     form.activateWindow();
     EXPECT_TRUE(QTest::qWaitForWindowActive(&form));
 }
 
-QtWindow::~QtWindow() { QObject::disconnect(progressRecording); }
+QtDriver::~QtDriver() { QObject::disconnect(progressRecording); }
 
 template <typename Widget>
-Widget& QtWindow::control(const std::string& name)
+Widget& QtDriver::control(const std::string& name)
 {
     return child<Widget>(form, name.c_str());
 }
 
 template <typename Widget>
-Widget& QtWindow::dialogControl(const char* name)
+Widget& QtDriver::dialogControl(const char* name)
 {
     return child<Widget>(form.configure(), name);
 }
 
-}  // namespace qor::ui::test
+using scenarios::Entries;
+using scenarios::SaveFault;
+using scenarios::Window;
 
-// The driver's members are specialised in the template's own namespace.
-namespace qor::scenarios {
+void QtDriver::click(const std::string& name) { control<QAbstractButton>(name).click(); }
 
-using namespace ui::test;
-
-template <>
-void DriverFor<QtWindow>::click(const std::string& name)
+void QtDriver::mouseClick(const std::string& name)
 {
-    window.control<QAbstractButton>(name).click();
-}
-
-template <>
-void DriverFor<QtWindow>::mouseClick(const std::string& name)
-{
-    QWidget& widget = window.control<QWidget>(name);
+    QWidget& widget = control<QWidget>(name);
     QTest::mouseClick(&widget, Qt::LeftButton, {}, widget.rect().center());
 }
 
-template <>
-void DriverFor<QtWindow>::focus(const std::string& name)
-{
-    window.control<QWidget>(name).setFocus();
-}
+void QtDriver::focus(const std::string& name) { control<QWidget>(name).setFocus(); }
 
 // To the dropped list while one is up, as the keyboard's input goes there.
-template <>
-void DriverFor<QtWindow>::press(Key key)
+void QtDriver::press(Key key)
 {
     QWidget* target = QApplication::activePopupWidget();
     if (target && target->focusWidget()) target = target->focusWidget();
@@ -164,26 +152,23 @@ void DriverFor<QtWindow>::press(Key key)
     QTest::keyClick(target, pressed.key, pressed.modifiers);
 }
 
-template <>
-void DriverFor<QtWindow>::type(const std::string& selector, const std::string& text)
+void QtDriver::type(const std::string& selector, const std::string& text)
 {
-    QLineEdit& field = *window.control<QComboBox>(selector).lineEdit();
+    QLineEdit& field = *control<QComboBox>(selector).lineEdit();
     field.selectAll();
     QTest::keyClicks(&field, qText(text));
 }
 
-template <>
-void DriverFor<QtWindow>::dropWithMouse(const std::string& selector)
+void QtDriver::dropWithMouse(const std::string& selector)
 {
-    QComboBox& box = window.control<QComboBox>(selector);
+    QComboBox& box = control<QComboBox>(selector);
     QTest::mouseClick(&box, Qt::LeftButton, {}, arrowOf(box).center());
     ASSERT_TRUE(QTest::qWaitForWindowExposed(box.view()->window())) << "the list did not drop";
 }
 
-template <>
-void DriverFor<QtWindow>::clickEntry(const std::string& selector, const std::string& entry)
+void QtDriver::clickEntry(const std::string& selector, const std::string& entry)
 {
-    QComboBox& box = window.control<QComboBox>(selector);
+    QComboBox& box = control<QComboBox>(selector);
     QAbstractItemView& list = *box.view();
     const QModelIndex index = box.model()->index(
         box.findText(qText(entry), Qt::MatchExactly | Qt::MatchCaseSensitive), 0);
@@ -194,15 +179,13 @@ void DriverFor<QtWindow>::clickEntry(const std::string& selector, const std::str
     QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.visualRect(index).center());
 }
 
-template <>
-void DriverFor<QtWindow>::setCheck(const std::string& name, Check state)
+void QtDriver::setCheck(const std::string& name, Check state)
 {
     const Qt::CheckState states[] = {Qt::Unchecked, Qt::Checked, Qt::PartiallyChecked};
-    window.control<QCheckBox>(name).setCheckState(states[static_cast<int>(state)]);
+    control<QCheckBox>(name).setCheckState(states[static_cast<int>(state)]);
 }
 
-template <>
-void DriverFor<QtWindow>::failSave(SaveFault fault)
+void QtDriver::failSave(SaveFault fault)
 {
     const bool made = fault == SaveFault::FolderInTheWay
                           ? QDir().mkdir(MissionFileName)
@@ -210,68 +193,59 @@ void DriverFor<QtWindow>::failSave(SaveFault fault)
     ASSERT_TRUE(made);
 }
 
-template <>
-void DriverFor<QtWindow>::letSaveSucceed()
+void QtDriver::letSaveSucceed()
 {
     ASSERT_TRUE(QDir().rmdir(MissionFileName) || QFile::remove(MissionFileName));
 }
 
-template <>
-void DriverFor<QtWindow>::putMission(const std::string& bytes)
+void QtDriver::putMission(const std::string& bytes)
 {
     std::ofstream(MissionFileName, std::ios::binary) << bytes;
 }
 
-template <>
-void DriverFor<QtWindow>::showErrorBoxes()
+void QtDriver::showErrorBoxes()
 {
-    window.form.setErrorPresenter([this](const QString& text) {
+    form.setErrorPresenter([this](const QString& text) {
         QTimer::singleShot(0, [this] {
             ShownBox shown;
             answerErrorBox(shown);
-            window.errorBox = readBox(shown);
+            errorBox = readBox(shown);
         });
-        ui::showErrorBox(&window.form, text);
+        ui::showErrorBox(&form, text);
     });
 }
 
-template <>
-void DriverFor<QtWindow>::recordProgress()
+void QtDriver::recordProgress()
 {
-    window.positions.clear();
-    window.progressRecording =
-        QObject::connect(&window.control<QProgressBar>("ProgressBar1"), &QProgressBar::valueChanged,
-                         [this](int value) { window.positions.push_back(value); });
+    positions.clear();
+    progressRecording =
+        QObject::connect(&control<QProgressBar>("ProgressBar1"), &QProgressBar::valueChanged,
+                         [this](int value) { positions.push_back(value); });
 }
 
-// The file dialog answers with the choice, or after a cancel with the name it
-// held before, as Qt's does.
-template <>
-void DriverFor<QtWindow>::locate(const std::optional<std::string>& choice)
+// The file dialog answers with the choice, or is cancelled.
+void QtDriver::locate(const std::optional<std::string>& choice)
 {
-    if (!window.openDialogScripted) {
-        window.openDialogChoice = "qor.bat";
-        window.form.configure().setOpenDialog([this] {
-            ++window.openDialogRuns;
-            return window.openDialogChoice;
+    if (!openDialogScripted) {
+        form.configure().setOpenDialog([this](QString& fileName) {
+            ++openDialogRuns;
+            if (openDialogChoice) fileName = *openDialogChoice;
         });
-        window.openDialogScripted = true;
+        openDialogScripted = true;
     }
-    if (choice) window.openDialogChoice = qText(*choice);
-    window.dialogControl<QPushButton>("Button1").click();
+    openDialogChoice = choice ? std::optional(qText(*choice)) : std::nullopt;
+    dialogControl<QPushButton>("Button1").click();
 }
 
-template <>
-void DriverFor<QtWindow>::typeLocation(const std::string& text)
+void QtDriver::typeLocation(const std::string& text)
 {
-    QLineEdit& field = window.dialogControl<QLineEdit>("Edit1");
+    QLineEdit& field = dialogControl<QLineEdit>("Edit1");
     field.selectAll();
     QTest::keyClicks(&field, qText(text));
 }
 
 // The modal run as the main window starts it, which every ending cancels.
-template <>
-void DriverFor<QtWindow>::showConfigure(Ending ending)
+void QtDriver::showConfigure(Ending ending)
 {
     QTimer::singleShot(0, [ending] {
         auto* shown = qobject_cast<TConfigure*>(QApplication::activeModalWidget());
@@ -281,30 +255,26 @@ void DriverFor<QtWindow>::showConfigure(Ending ending)
         }
         end(*shown, ending);
     });
-    EXPECT_EQ(window.form.configure().exec(), QDialog::Rejected);
+    EXPECT_EQ(form.configure().exec(), QDialog::Rejected);
 }
 
-template <>
-std::string DriverFor<QtWindow>::text(const std::string& name)
+std::string QtDriver::text(const std::string& name)
 {
-    QWidget& widget = window.control<QWidget>(name);
+    QWidget& widget = control<QWidget>(name);
     if (auto* box = qobject_cast<QComboBox*>(&widget)) return box->currentText().toStdString();
     if (auto* label = qobject_cast<QLabel*>(&widget)) return label->text().toStdString();
-    return window.control<QAbstractButton>(name).text().toStdString();
+    return control<QAbstractButton>(name).text().toStdString();
 }
 
-template <>
-std::string DriverFor<QtWindow>::caption(Window which)
+std::string QtDriver::caption(Window which)
 {
-    const QWidget& shown =
-        which == Window::Main ? static_cast<QWidget&>(window.form) : window.form.configure();
+    const QWidget& shown = which == Window::Main ? static_cast<QWidget&>(form) : form.configure();
     return shown.windowTitle().toStdString();
 }
 
-template <>
-Check DriverFor<QtWindow>::checkState(const std::string& name)
+Check QtDriver::checkState(const std::string& name)
 {
-    if (auto* box = qobject_cast<QCheckBox*>(&window.control<QWidget>(name))) {
+    if (auto* box = qobject_cast<QCheckBox*>(&control<QWidget>(name))) {
         switch (box->checkState()) {
             case Qt::Unchecked:
                 return Check::Unchecked;
@@ -314,57 +284,47 @@ Check DriverFor<QtWindow>::checkState(const std::string& name)
                 return Check::Greyed;
         }
     }
-    return window.control<QAbstractButton>(name).isChecked() ? Check::Checked : Check::Unchecked;
+    return control<QAbstractButton>(name).isChecked() ? Check::Checked : Check::Unchecked;
 }
 
-template <>
-Entries DriverFor<QtWindow>::entries(const std::string& selector)
+Entries QtDriver::entries(const std::string& selector)
 {
     Entries listed;
-    for (const QString& entry : ui::test::entries(window.control<QComboBox>(selector))) {
+    for (const QString& entry : ui::test::entries(control<QComboBox>(selector))) {
         listed.push_back(entry.toStdString());
     }
     return listed;
 }
 
-template <>
-std::optional<std::string> DriverFor<QtWindow>::currentEntry(const std::string& selector)
+std::optional<std::string> QtDriver::currentEntry(const std::string& selector)
 {
-    const QComboBox& box = window.control<QComboBox>(selector);
+    const QComboBox& box = control<QComboBox>(selector);
     if (box.currentIndex() < 0) return std::nullopt;
     return box.itemText(box.currentIndex()).toStdString();
 }
 
-template <>
-std::optional<std::string> DriverFor<QtWindow>::highlighted(const std::string& selector)
+std::optional<std::string> QtDriver::highlighted(const std::string& selector)
 {
-    const QComboBox& box = window.control<QComboBox>(selector);
+    const QComboBox& box = control<QComboBox>(selector);
     const QModelIndex current = box.view()->currentIndex();
     if (!box.view()->isVisible() || !current.isValid()) return std::nullopt;
     return current.data().toString().toStdString();
 }
 
-template <>
-bool DriverFor<QtWindow>::listShown(const std::string& selector)
+bool QtDriver::listShown(const std::string& selector)
 {
-    return window.control<QComboBox>(selector).view()->isVisible();
+    return control<QComboBox>(selector).view()->isVisible();
 }
 
-template <>
-bool DriverFor<QtWindow>::enabled(const std::string& name)
-{
-    return window.control<QWidget>(name).isEnabled();
-}
+bool QtDriver::enabled(const std::string& name) { return control<QWidget>(name).isEnabled(); }
 
-template <>
-bool DriverFor<QtWindow>::isDefault(const std::string& button)
+bool QtDriver::isDefault(const std::string& button)
 {
-    return window.control<QPushButton>(button).isDefault();
+    return control<QPushButton>(button).isDefault();
 }
 
 // The named control that has the keyboard focus, or holds what has it.
-template <>
-std::string DriverFor<QtWindow>::focused()
+std::string QtDriver::focused()
 {
     for (QWidget* widget = QApplication::focusWidget(); widget; widget = widget->parentWidget()) {
         if (!widget->objectName().isEmpty() && !widget->objectName().startsWith("qt_")) {
@@ -374,79 +334,55 @@ std::string DriverFor<QtWindow>::focused()
     return {};
 }
 
-template <>
-int DriverFor<QtWindow>::skill()
-{
-    return window.control<QSlider>("Skill").value();
-}
+int QtDriver::skill() { return control<QSlider>("Skill").value(); }
 
-template <>
-std::pair<int, int> DriverFor<QtWindow>::skillRange()
+std::pair<int, int> QtDriver::skillRange()
 {
-    const QSlider& bar = window.control<QSlider>("Skill");
+    const QSlider& bar = control<QSlider>("Skill");
     return {bar.minimum(), bar.maximum()};
 }
 
-template <>
-int DriverFor<QtWindow>::progress()
-{
-    return window.control<QProgressBar>("ProgressBar1").value();
-}
+int QtDriver::progress() { return control<QProgressBar>("ProgressBar1").value(); }
 
-template <>
-std::vector<int> DriverFor<QtWindow>::progressSteps()
-{
-    return window.positions;
-}
+std::vector<int> QtDriver::progressSteps() { return positions; }
 
-template <>
-std::optional<std::string> DriverFor<QtWindow>::mission()
+std::optional<std::string> QtDriver::mission()
 {
     std::ifstream in(MissionFileName, std::ios::binary);
     if (!in) return std::nullopt;
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-template <>
-std::string DriverFor<QtWindow>::missionPath()
+std::string QtDriver::missionPath()
 {
     return QDir::current().absoluteFilePath(MissionFileName).toStdString();
 }
 
-template <>
-std::vector<std::string> DriverFor<QtWindow>::errors()
+std::vector<std::string> QtDriver::errors()
 {
     std::vector<std::string> texts;
-    for (const QString& error : window.shownErrors) texts.push_back(error.toStdString());
+    for (const QString& error : shownErrors) texts.push_back(error.toStdString());
     return texts;
 }
 
-template <>
-bool DriverFor<QtWindow>::windowOpen()
+bool QtDriver::windowOpen() { return form.isVisible() && form.isEnabled(); }
+
+bool QtDriver::configureShowing() { return form.configure().isVisible(); }
+
+std::string QtDriver::location() { return dialogControl<QLineEdit>("Edit1").text().toStdString(); }
+
+void QtDriver::seedFrom(std::uint32_t seed)
 {
-    return window.form.isVisible() && window.form.isEnabled();
+    form.setSeedSource([seed] { return seed; });
 }
 
-template <>
-bool DriverFor<QtWindow>::configureShowing()
+void QtDriver::runOutOfMemory()
 {
-    return window.form.configure().isVisible();
+    form.setSeedSource([]() -> std::uint32_t { throw std::bad_alloc(); });
 }
 
-template <>
-std::string DriverFor<QtWindow>::location()
-{
-    return window.dialogControl<QLineEdit>("Edit1").text().toStdString();
-}
+std::optional<scenarios::ShownErrorBox> QtDriver::lastErrorBox() { return errorBox; }
 
-}  // namespace qor::scenarios
-
-namespace qor::ui::test {
-
-void runScenario(const scenarios::Scenario& scenario, TForm1& form, QStringList& errors)
-{
-    scenarios::DriverFor<QtWindow> window(form, errors);
-    scenarios::runScenario(scenario, window);
-}
+int QtDriver::dialogRuns() { return openDialogRuns; }
 
 }  // namespace qor::ui::test

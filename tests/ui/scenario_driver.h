@@ -7,6 +7,9 @@
 #include <QMetaObject>
 #include <QStringList>
 
+#include <cstdint>
+#include <utility>
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,10 +18,56 @@ namespace qor::ui::test {
 
 // The Qt window as the scenarios drive it, with QTest's mouse and keys: shown
 // and active while its driver lives.
-struct QtWindow {
-    QtWindow(TForm1& window, QStringList& errors);
-    ~QtWindow();
+class QtDriver final : public scenarios::WindowDriver {
+public:
+    QtDriver(TForm1& window, QStringList& errors);
+    QtDriver(const QtDriver&) = delete;
+    QtDriver& operator=(const QtDriver&) = delete;
+    ~QtDriver() override;
 
+    void click(const std::string& control) override;
+    void mouseClick(const std::string& control) override;
+    void focus(const std::string& control) override;
+    void press(scenarios::Key key) override;
+    void type(const std::string& selector, const std::string& text) override;
+    void dropWithMouse(const std::string& selector) override;
+    void clickEntry(const std::string& selector, const std::string& entry) override;
+    void setCheck(const std::string& control, scenarios::Check state) override;
+    void failSave(scenarios::SaveFault fault) override;
+    void letSaveSucceed() override;
+    void putMission(const std::string& bytes) override;
+    void seedFrom(std::uint32_t seed) override;
+    void runOutOfMemory() override;
+    void showErrorBoxes() override;
+    void recordProgress() override;
+    void locate(const std::optional<std::string>& choice) override;
+    void typeLocation(const std::string& text) override;
+    void showConfigure(scenarios::Ending ending) override;
+
+    std::string text(const std::string& control) override;
+    std::string caption(scenarios::Window which) override;
+    scenarios::Check checkState(const std::string& control) override;
+    scenarios::Entries entries(const std::string& selector) override;
+    std::optional<std::string> currentEntry(const std::string& selector) override;
+    std::optional<std::string> highlighted(const std::string& selector) override;
+    bool listShown(const std::string& selector) override;
+    bool enabled(const std::string& control) override;
+    bool isDefault(const std::string& button) override;
+    std::string focused() override;
+    int skill() override;
+    std::pair<int, int> skillRange() override;
+    int progress() override;
+    std::vector<int> progressSteps() override;
+    std::optional<std::string> mission() override;
+    std::string missionPath() override;
+    std::vector<std::string> errors() override;
+    std::optional<scenarios::ShownErrorBox> lastErrorBox() override;
+    bool windowOpen() override;
+    bool configureShowing() override;
+    std::string location() override;
+    int dialogRuns() override;
+
+private:
     template <typename Widget>
     Widget& control(const std::string& name);
     template <typename Widget>
@@ -30,12 +79,8 @@ struct QtWindow {
     QMetaObject::Connection progressRecording;
     std::optional<scenarios::ShownErrorBox> errorBox;
     bool openDialogScripted = false;
-    QString openDialogChoice;
+    std::optional<QString> openDialogChoice;
     int openDialogRuns = 0;
 };
-
-// Runs the scenario in the shown window through its driver, whose members are
-// defined beside this.
-void runScenario(const scenarios::Scenario& scenario, TForm1& form, QStringList& errors);
 
 }  // namespace qor::ui::test

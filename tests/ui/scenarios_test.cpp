@@ -7,7 +7,11 @@ namespace {
 class WindowScenarios : public WindowTest,
                         public ::testing::WithParamInterface<scenarios::Scenario> {};
 
-TEST_P(WindowScenarios, BehaveAsListed) { runScenario(GetParam(), form, errors); }
+TEST_P(WindowScenarios, BehaveAsListed)
+{
+    QtDriver driver(form, errors);
+    scenarios::runScenario(GetParam(), driver);
+}
 
 INSTANTIATE_TEST_SUITE_P(Qt, WindowScenarios, ::testing::ValuesIn(scenarios::windowScenarios()),
                          scenarios::scenarioName);

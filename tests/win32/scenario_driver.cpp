@@ -4,6 +4,8 @@
 #include "platform/windows_text.h"
 #include "win32/selector.h"
 
+#include <new>
+
 namespace qor::win32::test {
 namespace {
 
@@ -147,55 +149,45 @@ void CALLBACK endConfigure(HWND, UINT, UINT_PTR timer, DWORD)
 
 }  // namespace
 
-Win32Window::Win32Window(TForm1& window, std::vector<std::wstring>& errors,
+Win32Driver::Win32Driver(TForm1& window, std::vector<std::wstring>& errors,
                          const std::filesystem::path& folder)
     : form(window), shownErrors(errors), missionFile(folder / L"vaskel.m")
 {
 }
 
-Win32Window::~Win32Window()
+Win32Driver::~Win32Driver()
 {
     qor::limitReplaceFileWrites(std::nullopt);
     boxBeingRead = nullptr;
 }
 
-HWND Win32Window::control(const std::string& name) const { return controlOf(form, name); }
+HWND Win32Driver::control(const std::string& name) const { return controlOf(form, name); }
 
-void Win32Window::pump()
+void Win32Driver::pump()
 {
     if (const std::optional<int> code = pumpMessages()) quitCode = code;
 }
 
-}  // namespace qor::win32::test
+using scenarios::Entries;
+using scenarios::SaveFault;
+using scenarios::Window;
 
-// The driver's members are specialised in the template's own namespace.
-namespace qor::scenarios {
-
-using namespace win32::test;
-
-template <>
-void DriverFor<Win32Window>::click(const std::string& name)
+void Win32Driver::click(const std::string& name)
 {
-    ::SendMessageW(window.control(name), BM_CLICK, 0, 0);
-    window.pump();
+    ::SendMessageW(control(name), BM_CLICK, 0, 0);
+    pump();
 }
 
-template <>
-void DriverFor<Win32Window>::mouseClick(const std::string& name)
-{
-    win32::test::mouseClick(window.control(name));
-}
+void Win32Driver::mouseClick(const std::string& name) { win32::test::mouseClick(control(name)); }
 
 // As Tab moves it, so that a button it lands on becomes the default.
-template <>
-void DriverFor<Win32Window>::focus(const std::string& name)
+void Win32Driver::focus(const std::string& name)
 {
-    ::SendMessageW(window.form.handle(), WM_NEXTDLGCTL, WPARAM(window.control(name)), TRUE);
-    window.pump();
+    ::SendMessageW(form.handle(), WM_NEXTDLGCTL, WPARAM(control(name)), TRUE);
+    pump();
 }
 
-template <>
-void DriverFor<Win32Window>::press(Key key)
+void Win32Driver::press(Key key)
 {
     const VirtualKey pressed = virtualKey(key);
     const LPARAM extended = pressed.extended ? LPARAM(1) << 24 : 0;
@@ -204,134 +196,116 @@ void DriverFor<Win32Window>::press(Key key)
     HWND focused = ::GetFocus();
     ::PostMessageW(focused, WM_KEYDOWN, pressed.key, 1 | extended);
     ::PostMessageW(focused, WM_KEYUP, pressed.key, LPARAM(0xC0000001) | extended);
-    window.pump();
+    pump();
 }
 
-template <>
-void DriverFor<Win32Window>::type(const std::string& selector, const std::string& text)
+void Win32Driver::type(const std::string& selector, const std::string& text)
 {
-    retype(window.control(selector), win32::widen(text));
+    retype(control(selector), win32::widen(text));
 }
 
-template <>
-void DriverFor<Win32Window>::dropWithMouse(const std::string& selector)
+void Win32Driver::dropWithMouse(const std::string& selector)
 {
-    dropWithTheMouse(window.control(selector));
+    dropWithTheMouse(control(selector));
 }
 
-template <>
-void DriverFor<Win32Window>::clickEntry(const std::string& selector, const std::string& entry)
+void Win32Driver::clickEntry(const std::string& selector, const std::string& entry)
 {
-    win32::test::clickEntry(window.control(selector), win32::widen(entry));
+    win32::test::clickEntry(control(selector), win32::widen(entry));
 }
 
-template <>
-void DriverFor<Win32Window>::setCheck(const std::string& name, Check state)
+void Win32Driver::setCheck(const std::string& name, Check state)
 {
     const WPARAM states[] = {BST_UNCHECKED, BST_CHECKED, BST_INDETERMINATE};
-    ::SendMessageW(window.control(name), BM_SETCHECK, states[static_cast<int>(state)], 0);
+    ::SendMessageW(control(name), BM_SETCHECK, states[static_cast<int>(state)], 0);
 }
 
-template <>
-void DriverFor<Win32Window>::failSave(SaveFault fault)
+void Win32Driver::failSave(SaveFault fault)
 {
     if (fault == SaveFault::FolderInTheWay) {
-        ASSERT_TRUE(std::filesystem::create_directory(window.missionFile));
+        ASSERT_TRUE(std::filesystem::create_directory(missionFile));
     } else {
         qor::limitReplaceFileWrites(0);
     }
 }
 
-template <>
-void DriverFor<Win32Window>::letSaveSucceed()
+void Win32Driver::letSaveSucceed()
 {
     qor::limitReplaceFileWrites(std::nullopt);
     std::error_code ignored;
-    std::filesystem::remove(window.missionFile, ignored);
+    std::filesystem::remove(missionFile, ignored);
 }
 
-template <>
-void DriverFor<Win32Window>::putMission(const std::string& bytes)
-{
-    qor::test::writeFile(window.missionFile, bytes);
-}
+void Win32Driver::putMission(const std::string& bytes) { qor::test::writeFile(missionFile, bytes); }
 
-template <>
-void DriverFor<Win32Window>::showErrorBoxes()
+void Win32Driver::showErrorBoxes()
 {
-    window.form.setErrorPresenter([this](const wchar_t* text) {
-        boxBeingRead = &window.errorBox;
+    form.setErrorPresenter([this](const wchar_t* text) {
+        boxBeingRead = &errorBox;
         const UINT_PTR timer = ::SetTimer(nullptr, 0, 200, readAndCloseBox);
-        win32::showErrorBox(window.form.handle(), text);
+        win32::showErrorBox(form.handle(), text);
         ::KillTimer(nullptr, timer);
         boxBeingRead = nullptr;
     });
 }
 
-template <>
-void DriverFor<Win32Window>::recordProgress()
+void Win32Driver::recordProgress()
 {
-    window.progressRecorder = std::make_unique<MessageRecorder>(window.control("ProgressBar1"),
-                                                                std::vector<UINT>{PBM_SETPOS});
+    progressRecorder =
+        std::make_unique<MessageRecorder>(control("ProgressBar1"), std::vector<UINT>{PBM_SETPOS});
 }
 
 // The file dialog answers with the choice, or is cancelled.
-template <>
-void DriverFor<Win32Window>::locate(const std::optional<std::string>& choice)
+void Win32Driver::locate(const std::optional<std::string>& choice)
 {
-    if (!window.openDialogScripted) {
-        window.form.configure().setOpenFileRunner([this](HWND, std::wstring& fileName) {
-            ++window.openDialogRuns;
-            if (!window.openDialogChoice) return false;
-            fileName = *window.openDialogChoice;
+    if (!openDialogScripted) {
+        form.configure().setOpenFileRunner([this](HWND, std::wstring& fileName) {
+            ++openDialogRuns;
+            if (!openDialogChoice) return false;
+            fileName = *openDialogChoice;
             return true;
         });
-        window.openDialogScripted = true;
+        openDialogScripted = true;
     }
-    window.openDialogChoice = choice ? std::optional(win32::widen(*choice)) : std::nullopt;
-    window.form.configure().Button1Click();
-    window.pump();
+    openDialogChoice = choice ? std::optional(win32::widen(*choice)) : std::nullopt;
+    form.configure().Button1Click();
+    pump();
 }
 
-template <>
-void DriverFor<Win32Window>::typeLocation(const std::string& text)
+void Win32Driver::typeLocation(const std::string& text)
 {
-    HWND field = controlOf(window.form.configure(), "Edit1");
+    HWND field = controlOf(form.configure(), "Edit1");
     ::SendMessageW(field, EM_SETSEL, 0, -1);
     ::SendMessageW(field, WM_CLEAR, 0, 0);
     typeInto(field, win32::widen(text));
 }
 
 // The modal run as the main window starts it, ended from a timer inside it.
-template <>
-void DriverFor<Win32Window>::showConfigure(Ending ending)
+void Win32Driver::showConfigure(Ending ending)
 {
-    shownDialog = &window.form.configure();
+    shownDialog = &form.configure();
     currentEnding = ending;
     timerTicks = 0;
     const UINT_PTR timer = ::SetTimer(nullptr, 0, 100, endConfigure);
-    window.form.ConfigClick();
+    form.ConfigClick();
     ::KillTimer(nullptr, timer);
-    window.pump();
+    pump();
 }
 
-template <>
-std::string DriverFor<Win32Window>::text(const std::string& name)
+std::string Win32Driver::text(const std::string& name)
 {
-    return utf8(win32::windowText(window.control(name)));
+    return utf8(win32::windowText(control(name)));
 }
 
-template <>
-std::string DriverFor<Win32Window>::caption(Window which)
+std::string Win32Driver::caption(Window which)
 {
-    return utf8(win32::windowText(which == Window::Main ? window.form.handle()
-                                                        : window.form.configure().handle()));
+    return utf8(
+        win32::windowText(which == Window::Main ? form.handle() : form.configure().handle()));
 }
 
-template <>
-Check DriverFor<Win32Window>::checkState(const std::string& name)
+Check Win32Driver::checkState(const std::string& name)
 {
-    switch (::SendMessageW(window.control(name), BM_GETCHECK, 0, 0)) {
+    switch (::SendMessageW(control(name), BM_GETCHECK, 0, 0)) {
         case BST_CHECKED:
             return Check::Checked;
         case BST_INDETERMINATE:
@@ -341,55 +315,45 @@ Check DriverFor<Win32Window>::checkState(const std::string& name)
     }
 }
 
-template <>
-Entries DriverFor<Win32Window>::entries(const std::string& selector)
+Entries Win32Driver::entries(const std::string& selector)
 {
-    return win32::selectorEntries(window.control(selector));
+    return win32::selectorEntries(control(selector));
 }
 
-template <>
-std::optional<std::string> DriverFor<Win32Window>::currentEntry(const std::string& selector)
+std::optional<std::string> Win32Driver::currentEntry(const std::string& selector)
 {
-    const auto index = ::SendMessageW(window.control(selector), CB_GETCURSEL, 0, 0);
+    const auto index = ::SendMessageW(control(selector), CB_GETCURSEL, 0, 0);
     if (index == CB_ERR) return std::nullopt;
     return entries(selector).at(std::size_t(index));
 }
 
-template <>
-bool DriverFor<Win32Window>::listShown(const std::string& selector)
+bool Win32Driver::listShown(const std::string& selector)
 {
-    return ::IsWindowVisible(listOf(window.control(selector)));
+    return ::IsWindowVisible(listOf(control(selector)));
 }
 
-template <>
-std::optional<std::string> DriverFor<Win32Window>::highlighted(const std::string& selector)
+std::optional<std::string> Win32Driver::highlighted(const std::string& selector)
 {
     if (!listShown(selector)) return std::nullopt;
-    const auto index = ::SendMessageW(listOf(window.control(selector)), LB_GETCURSEL, 0, 0);
+    const auto index = ::SendMessageW(listOf(control(selector)), LB_GETCURSEL, 0, 0);
     if (index == LB_ERR) return std::nullopt;
     return entries(selector).at(std::size_t(index));
 }
 
-template <>
-bool DriverFor<Win32Window>::enabled(const std::string& name)
-{
-    return ::IsWindowEnabled(window.control(name));
-}
+bool Win32Driver::enabled(const std::string& name) { return ::IsWindowEnabled(control(name)); }
 
-template <>
-bool DriverFor<Win32Window>::isDefault(const std::string& button)
+bool Win32Driver::isDefault(const std::string& button)
 {
-    return ::SendMessageW(window.form.handle(), DM_GETDEFID, 0, 0) ==
-           MAKELRESULT(::GetDlgCtrlID(window.control(button)), DC_HASDEFID);
+    return ::SendMessageW(form.handle(), DM_GETDEFID, 0, 0) ==
+           MAKELRESULT(::GetDlgCtrlID(control(button)), DC_HASDEFID);
 }
 
 // The control with the keyboard focus, or the nearest that holds it.
-template <>
-std::string DriverFor<Win32Window>::focused()
+std::string Win32Driver::focused()
 {
     const auto holder = [this](HWND focus) -> std::optional<std::string> {
         for (const qor::layout::ControlRow& row : qor::layout::MainWindowLayout.controls) {
-            if (window.control(std::string(row.name)) == focus) return std::string(row.name);
+            if (control(std::string(row.name)) == focus) return std::string(row.name);
         }
         return std::nullopt;
     };
@@ -399,94 +363,79 @@ std::string DriverFor<Win32Window>::focused()
     return {};
 }
 
-template <>
-int DriverFor<Win32Window>::skill()
-{
-    return int(::SendMessageW(window.control("Skill"), TBM_GETPOS, 0, 0));
-}
+int Win32Driver::skill() { return int(::SendMessageW(control("Skill"), TBM_GETPOS, 0, 0)); }
 
-template <>
-std::pair<int, int> DriverFor<Win32Window>::skillRange()
+std::pair<int, int> Win32Driver::skillRange()
 {
-    HWND bar = window.control("Skill");
+    HWND bar = control("Skill");
     return {int(::SendMessageW(bar, TBM_GETRANGEMIN, 0, 0)),
             int(::SendMessageW(bar, TBM_GETRANGEMAX, 0, 0))};
 }
 
-template <>
-int DriverFor<Win32Window>::progress()
+int Win32Driver::progress()
 {
-    return int(::SendMessageW(window.control("ProgressBar1"), PBM_GETPOS, 0, 0));
+    return int(::SendMessageW(control("ProgressBar1"), PBM_GETPOS, 0, 0));
 }
 
-template <>
-std::vector<int> DriverFor<Win32Window>::progressSteps()
+std::vector<int> Win32Driver::progressSteps()
 {
     std::vector<int> positions;
-    if (window.progressRecorder) {
-        for (const WPARAM position : window.progressRecorder->seen())
-            positions.push_back(int(position));
+    if (progressRecorder) {
+        for (const WPARAM position : progressRecorder->seen()) positions.push_back(int(position));
     }
     return positions;
 }
 
-template <>
-std::optional<std::string> DriverFor<Win32Window>::mission()
+std::optional<std::string> Win32Driver::mission()
 {
-    if (!std::filesystem::is_regular_file(window.missionFile)) return std::nullopt;
-    return qor::test::readFile(window.missionFile);
+    if (!std::filesystem::is_regular_file(missionFile)) return std::nullopt;
+    return qor::test::readFile(missionFile);
 }
 
-template <>
-std::string DriverFor<Win32Window>::missionPath()
-{
-    return utf8(window.missionFile.wstring());
-}
+std::string Win32Driver::missionPath() { return utf8(missionFile.wstring()); }
 
-template <>
-std::vector<std::string> DriverFor<Win32Window>::errors()
+std::vector<std::string> Win32Driver::errors()
 {
     std::vector<std::string> texts;
-    for (const std::wstring& error : window.shownErrors) texts.push_back(utf8(error));
+    for (const std::wstring& error : shownErrors) texts.push_back(utf8(error));
     return texts;
 }
 
 // Open: shown and taking input, and the program goes on; a program that
 // ends does so with status 0.
-template <>
-bool DriverFor<Win32Window>::windowOpen()
+bool Win32Driver::windowOpen()
 {
-    window.pump();
-    if (window.quitCode) {
-        EXPECT_EQ(*window.quitCode, 0) << "the program's status";
+    pump();
+    if (quitCode) {
+        EXPECT_EQ(*quitCode, 0) << "the program's status";
         return false;
     }
-    HWND shown = window.form.handle();
+    HWND shown = form.handle();
     return ::IsWindow(shown) && ::IsWindowVisible(shown) && ::IsWindowEnabled(shown);
 }
 
-template <>
-bool DriverFor<Win32Window>::configureShowing()
+bool Win32Driver::configureShowing()
 {
-    return window.form.configure().isShowing() ||
-           ::IsWindowVisible(window.form.configure().handle());
+    return form.configure().isShowing() || ::IsWindowVisible(form.configure().handle());
 }
 
-template <>
-std::string DriverFor<Win32Window>::location()
+std::string Win32Driver::location()
 {
-    return utf8(win32::windowText(controlOf(window.form.configure(), "Edit1")));
+    return utf8(win32::windowText(controlOf(form.configure(), "Edit1")));
 }
 
-}  // namespace qor::scenarios
-
-namespace qor::win32::test {
-
-void runScenario(const scenarios::Scenario& scenario, TForm1& form,
-                 std::vector<std::wstring>& errors, const std::filesystem::path& folder)
+void Win32Driver::seedFrom(std::uint32_t seed)
 {
-    scenarios::DriverFor<Win32Window> window(form, errors, folder);
-    scenarios::runScenario(scenario, window);
+    form.setSeedSource([seed] { return seed; });
 }
+
+void Win32Driver::runOutOfMemory()
+{
+    form.setSeedSource([]() -> std::uint32_t { throw std::bad_alloc(); });
+}
+
+std::optional<scenarios::ShownErrorBox> Win32Driver::lastErrorBox() { return errorBox; }
+
+int Win32Driver::dialogRuns() { return openDialogRuns; }
 
 }  // namespace qor::win32::test

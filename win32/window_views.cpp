@@ -1,4 +1,4 @@
-#include "win32/main_window_view.h"
+#include "win32/window_views.h"
 
 #include "platform/windows_text.h"
 #include "win32/ansi_text.h"
@@ -27,7 +27,8 @@ std::wstring tooltipLines(const std::wstring& text)
 
 }  // namespace
 
-MainWindowView::MainWindowView(DialogWindow& mainWindow, std::function<void()> runConfigure)
+Win32MainWindowView::Win32MainWindowView(DialogWindow& mainWindow,
+                                         std::function<void()> runConfigure)
     : window(mainWindow),
       openConfigure(std::move(runConfigure)),
       presentError([&mainWindow](const wchar_t* text) { showErrorBox(mainWindow.handle(), text); })
@@ -36,7 +37,7 @@ MainWindowView::MainWindowView(DialogWindow& mainWindow, std::function<void()> r
 
 // Made when first asked for: it has nothing to tell before the first
 // mission, and a window of its own adds to the start-up.
-HWND MainWindowView::progressTooltip()
+HWND Win32MainWindowView::progressTooltip()
 {
     if (tooltip) return tooltip;
     tooltip =
@@ -54,24 +55,24 @@ HWND MainWindowView::progressTooltip()
     return tooltip;
 }
 
-void MainWindowView::scaleTooltip(UINT dpi)
+void Win32MainWindowView::scaleTooltip(UINT dpi)
 {
     if (!tooltip) return;
     ::SendMessageW(tooltip, TTM_SETMAXTIPWIDTH, 0,
                    ::MulDiv(TooltipWidth, static_cast<int>(dpi), layout::DesignDpi));
 }
 
-std::string MainWindowView::text(layout::ControlIndex selector) const
+std::string Win32MainWindowView::text(layout::ControlIndex selector) const
 {
     return toAnsi(windowText(window.control(selector)));
 }
 
-int MainWindowView::skillPosition() const
+int Win32MainWindowView::skillPosition() const
 {
     return static_cast<int>(::SendMessageW(window.control(form1::Skill), TBM_GETPOS, 0, 0));
 }
 
-rules::CheckState MainWindowView::checkState(layout::ControlIndex box) const
+rules::CheckState Win32MainWindowView::checkState(layout::ControlIndex box) const
 {
     switch (::SendMessageW(window.control(box), BM_GETCHECK, 0, 0)) {
         case BST_CHECKED:
@@ -83,31 +84,31 @@ rules::CheckState MainWindowView::checkState(layout::ControlIndex box) const
     }
 }
 
-rules::EntryList MainWindowView::entries(const rules::SelectorRules& selector) const
+rules::EntryList Win32MainWindowView::entries(const rules::SelectorRules& selector) const
 {
     return selectorEntries(window.control(selector.control));
 }
 
-void MainWindowView::applyEdits(const rules::SelectorRules& selector,
-                                std::span<const rules::ListEdit> edits)
+void Win32MainWindowView::applyEdits(const rules::SelectorRules& selector,
+                                     std::span<const rules::ListEdit> edits)
 {
-    win32::applyEdits(window.control(selector.control), edits);
+    editSelector(window.control(selector.control), edits);
 }
 
-void MainWindowView::setSkillCaption(std::string_view caption)
+void Win32MainWindowView::setSkillCaption(std::string_view caption)
 {
     ::SetWindowTextW(window.control(form1::Label3), widen(caption).c_str());
     window.fitLabelToText(form1::Label3);
 }
 
-void MainWindowView::setProgress(int percent)
+void Win32MainWindowView::setProgress(int percent)
 {
     HWND progress = window.control(form1::ProgressBar1);
     ::SendMessageW(progress, PBM_SETPOS, WPARAM(percent), 0);
     ::UpdateWindow(progress);
 }
 
-void MainWindowView::setProgressTooltip(std::string_view text)
+void Win32MainWindowView::setProgressTooltip(std::string_view text)
 {
     const std::wstring lines = tooltipLines(widen(text));
     TTTOOLINFOW tool{};
@@ -120,7 +121,7 @@ void MainWindowView::setProgressTooltip(std::string_view text)
 
 // The selectors' texts are in the ANSI code page; the rest of the tooltip,
 // which names the file in full, is in UTF-8.
-MissionSettings MainWindowView::inUtf8(MissionSettings settings) const
+MissionSettings Win32MainWindowView::inUtf8(MissionSettings settings) const
 {
     for (std::string* text :
          {&settings.aircraftText, &settings.theatreText, &settings.weatherText}) {
@@ -130,15 +131,32 @@ MissionSettings MainWindowView::inUtf8(MissionSettings settings) const
 }
 
 // The save blocks the message loop, so the cursor shows at once.
-void MainWindowView::showWaitCursor()
+void Win32MainWindowView::showWaitCursor()
 {
     cursorBeforeWait = ::SetCursor(::LoadCursorW(nullptr, IDC_WAIT));
 }
 
-void MainWindowView::restoreCursor() { ::SetCursor(cursorBeforeWait); }
+void Win32MainWindowView::restoreCursor() { ::SetCursor(cursorBeforeWait); }
 
-void MainWindowView::showError(std::string_view text) { presentText(text, presentError); }
+void Win32MainWindowView::showError(std::string_view text) { presentText(text, presentError); }
 
-void MainWindowView::close() { ::DestroyWindow(window.handle()); }
+void Win32MainWindowView::close() { ::DestroyWindow(window.handle()); }
+
+Win32ConfigureView::Win32ConfigureView(DialogWindowOnDemand& dialog, OpenFileRunner runner)
+    : window(dialog), openFile(std::move(runner))
+{
+}
+
+void Win32ConfigureView::runFileDialog(std::wstring& fileName)
+{
+    openFile(window.get().handle(), fileName);
+}
+
+void Win32ConfigureView::setEdit1(std::wstring_view text)
+{
+    ::SetWindowTextW(window.get().control(layout::configure::Edit1), std::wstring(text).c_str());
+}
+
+void Win32ConfigureView::close() { window.get().endModal(); }
 
 }  // namespace qor::win32

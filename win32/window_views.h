@@ -8,15 +8,15 @@
 
 #include <functional>
 #include <optional>
+#include <string>
 
 namespace qor::win32 {
 
-// The main window's controls as its handlers see them, and the handlers that
-// work on them.
-class MainWindowView final : public rules::MainWindowView {
+// The main window's controls as its handlers see them.
+class Win32MainWindowView final : public rules::MainWindowView {
 public:
     // runConfigure shows the configure dialog modally.
-    MainWindowView(DialogWindow& mainWindow, std::function<void()> runConfigure);
+    Win32MainWindowView(DialogWindow& mainWindow, std::function<void()> runConfigure);
 
     void setErrorPresenter(ErrorPresenter presenter) { presentError = std::move(presenter); }
 
@@ -49,6 +49,27 @@ private:
     ErrorPresenter presentError;
     HWND tooltip = nullptr;
     HCURSOR cursorBeforeWait = nullptr;
+};
+
+// The configure dialog's controls as its handlers see them, in the window's
+// UTF-16.
+class Win32ConfigureView final : public rules::ConfigureView<wchar_t> {
+public:
+    // Runs an open-file dialog on fileName, which it replaces with the user's
+    // choice; false when cancelled.
+    using OpenFileRunner = std::function<bool(HWND owner, std::wstring& fileName)>;
+
+    Win32ConfigureView(DialogWindowOnDemand& dialog, OpenFileRunner runner);
+
+    void setOpenFileRunner(OpenFileRunner runner) { openFile = std::move(runner); }
+
+private:
+    void runFileDialog(std::wstring& fileName) override;
+    void setEdit1(std::wstring_view text) override;
+    void close() override;
+
+    DialogWindowOnDemand& window;
+    OpenFileRunner openFile;
 };
 
 }  // namespace qor::win32
