@@ -1,6 +1,7 @@
 #include "mission/catalogue.h"
 
 #include "expected_texts.h"
+#include "test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +9,9 @@
 #include <array>
 #include <functional>
 #include <set>
+#include <sstream>
 #include <string>
+#include <vector>
 
 namespace qor {
 namespace {
@@ -67,6 +70,30 @@ TEST(Catalogue, InitialTextsAreKeysOrNotListed)
     EXPECT_EQ(std::ranges::count(TimeOfDayList, InitialTimeOfDayText), 0);
 }
 
+constexpr const char* GoldenMission =
+    QOR_TEST_DATA_DIR "/rafale_baltics_cloudy_skill1_wingman_gunsonly_seed43200000.m";
+
+// The model of each enemy flight in a mission: of every object after the
+// player's and the wingman's, one per run of objects of one model.
+std::vector<std::string> enemyFlightModels(const std::string& mission)
+{
+    std::vector<std::string> types;
+    std::istringstream lines(mission);
+    for (std::string line; std::getline(lines, line);) {
+        const auto start = line.find_first_not_of(' ');
+        if (start != std::string::npos && line.compare(start, 5, "type ") == 0) {
+            std::string type = line.substr(start + 5);
+            if (type.ends_with('\r')) type.pop_back();
+            types.push_back(type);
+        }
+    }
+    std::vector<std::string> flights;
+    for (std::size_t object = 2; object < types.size(); ++object) {
+        if (flights.empty() || flights.back() != types[object]) flights.push_back(types[object]);
+    }
+    return flights;
+}
+
 // A random index picks each enemy flight's type, so every model keeps its place.
 TEST(Catalogue, EnemyModelsKeepTheirIndices)
 {
@@ -83,6 +110,17 @@ TEST(Catalogue, EnemyModelsKeepTheirIndices)
     }
     EXPECT_EQ(std::set<std::string_view>(EnemyModelList.begin(), EnemyModelList.end()).size(), 42u);
     for (std::string_view model : EnemyModelList) EXPECT_TRUE(model.ends_with(".PT")) << model;
+    // The kept mission's enemy flights, in order, have the models its seed
+    // drew by index; a list moved or renamed here and in the catalogue alike
+    // no longer gives them.
+    const std::array<std::size_t, 3> drawn{10, 24, 16};
+    std::vector<std::string_view> golden;
+    for (const std::string& model : enemyFlightModels(test::readFile(GoldenMission))) {
+        golden.push_back(std::string_view(model));
+    }
+    std::vector<std::string_view> listed;
+    for (const std::size_t index : drawn) listed.push_back(models[index]);
+    EXPECT_EQ(golden, listed);
 }
 
 TEST(Catalogue, NamesTheFiveSkillLevels)

@@ -1,4 +1,3 @@
-#include "mission/collation.h"
 #include "ui/Unit2.h"
 #include "ui/application.h"
 #include "ui/form_style.h"
@@ -16,7 +15,9 @@
 
 #include <algorithm>
 #include <array>
+#include <span>
 #include <string>
+#include <string_view>
 
 namespace qor::ui::test {
 namespace {
@@ -60,13 +61,36 @@ QString shownText(const QWidget& control)
     return {};
 }
 
-bool listedInCollationOrder(const QWidget& control)
+struct WrittenList {
+    std::string_view selector;
+    std::span<const std::string_view> entries;
+    bool sorted;
+};
+
+// Each selector's first entries, written out in the order shown, and whether
+// that order is the sorted one: Tod keeps the order it was given.
+constexpr std::array<WrittenList, 4> WrittenLists{{
+    {"Player", expected::BasePlayers, true},
+    {"Map", expected::BaseMaps, true},
+    {"Weather", expected::Weathers, true},
+    {"Tod", expected::TimesOfDay, false},
+}};
+
+// A selector lists its entries as written, and its row is sorted when that
+// order is; no other control is sorted.
+void expectListedAsWritten(const QWidget& control, const ControlRow& row)
 {
     const auto* box = qobject_cast<const QComboBox*>(&control);
-    if (!box) return false;
-    const rules::EntryList items = ui::selectorEntries(*box);
-    return std::ranges::is_sorted(
-        items, [](const std::string& a, const std::string& b) { return collatesBefore(a, b); });
+    if (!box) {
+        EXPECT_FALSE(row.has(layout::Sorted)) << row.name;
+        return;
+    }
+    const auto written = std::ranges::find(WrittenLists, row.name, &WrittenList::selector);
+    ASSERT_NE(written, WrittenLists.end()) << row.name << " has no list written out";
+    EXPECT_EQ(ui::selectorEntries(*box),
+              rules::EntryList(written->entries.begin(), written->entries.end()))
+        << row.name;
+    EXPECT_EQ(row.has(layout::Sorted), written->sorted) << row.name;
 }
 
 template <typename Widget, typename Property>
@@ -105,7 +129,7 @@ void expectLayout(const QWidget& window, const WindowLayout& layout)
         }
         EXPECT_EQ(shownText(control), toQString(row.text));
         EXPECT_EQ(control.isEnabled(), row.enabled());
-        EXPECT_EQ(listedInCollationOrder(control), row.has(layout::Sorted));
+        expectListedAsWritten(control, row);
         EXPECT_EQ(propertyOf<QCheckBox>(control, &QCheckBox::isTristate),
                   row.has(layout::ThreeState));
         EXPECT_EQ(propertyOf<QPushButton>(control, &QPushButton::isDefault),

@@ -1,5 +1,4 @@
 #include "mission/catalogue.h"
-#include "mission/collation.h"
 #include "ui/form_style.h"
 #include "window_fixture.h"
 
@@ -16,6 +15,9 @@
 #include <QToolTip>
 
 #include <algorithm>
+#include <span>
+#include <string_view>
+#include <utility>
 
 namespace qor::ui::test {
 namespace {
@@ -65,15 +67,18 @@ TEST_F(MainWindowTest, SelectorsAreEditableWithoutCompletion)
     }
 }
 
+// The sorted selectors list their entries in the orders written out here.
 TEST_F(MainWindowTest, SortedSelectorsFollowTheCollation)
 {
-    for (const char* name : {"Player", "Map", "Weather"}) {
-        const QStringList items = entries(selector(name));
-        EXPECT_TRUE(std::is_sorted(items.begin(), items.end(),
-                                   [](const QString& a, const QString& b) {
-                                       return collatesBefore(a.toStdString(), b.toStdString());
-                                   }))
-            << name;
+    const std::pair<const char*, std::span<const std::string_view>> lists[] = {
+        {"Player", expected::BasePlayers},
+        {"Map", expected::BaseMaps},
+        {"Weather", expected::Weathers},
+    };
+    for (const auto& [name, written] : lists) {
+        QStringList shown;
+        for (const std::string_view entry : written) shown << QString::fromUtf8(entry);
+        EXPECT_EQ(entries(selector(name)), shown) << name;
     }
 }
 
