@@ -10,12 +10,14 @@
 #include <QFileSystemModel>
 #include <QFontInfo>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
 #include <QWindow>
 
 #include <functional>
+#include <utility>
 
 namespace qor::ui::test {
 namespace {
@@ -33,6 +35,33 @@ void whenModal(std::function<void(Window&)> act)
         act(*window);
     });
 }
+
+// While it lives, acts on each window of that kind as soon as it shows.
+template <typename Window>
+class WhenShown : public QObject {
+public:
+    explicit WhenShown(std::function<void(Window&)> act) : act_(std::move(act))
+    {
+        QApplication::instance()->installEventFilter(this);
+    }
+    WhenShown(const WhenShown&) = delete;
+    WhenShown& operator=(const WhenShown&) = delete;
+    ~WhenShown() override { QApplication::instance()->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (auto* window = qobject_cast<Window*>(watched);
+            window && event->type() == QEvent::Show) {
+            QMetaObject::invokeMethod(
+                window, [this, window] { act_(*window); }, Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    std::function<void(Window&)> act_;
+};
 
 QLineEdit& fileNameField(QFileDialog& dialog) { return child<QLineEdit>(dialog, "fileNameEdit"); }
 
@@ -199,10 +228,8 @@ TEST_F(ConfigureTest, OpeningTheFirstNameFindsTheLauncherInAnyLetterCase)
     whenModal<QFileDialog>([folder](QFileDialog& files) {
         files.setDirectory(folder);
         // Should the dialog refuse the name, it shows a message: end both.
-        QTimer::singleShot(500, &files, [&files] {
-            if (QWidget* message = QApplication::activeModalWidget(); message != &files) {
-                message->close();
-            }
+        const WhenShown<QMessageBox> refusal([&files](QMessageBox& message) {
+            message.close();
             files.reject();
         });
         QTest::keyClick(&fileNameField(files), Qt::Key_Return);

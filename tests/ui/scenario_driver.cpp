@@ -174,9 +174,14 @@ void QtDriver::clickEntry(const std::string& selector, const std::string& entry)
         box.findText(qText(entry), Qt::MatchExactly | Qt::MatchCaseSensitive), 0);
     ASSERT_TRUE(index.isValid()) << entry;
     list.scrollTo(index);
-    // The list ignores a release that comes too soon after the press that dropped it.
-    QTest::qWait(QApplication::doubleClickInterval() + 50);
-    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.visualRect(index).center());
+    // The list ignores a release that comes within the double-click interval
+    // of the press that dropped it: the entry is clicked until the list takes
+    // a click and closes.
+    const QPoint middle = list.visualRect(index).center();
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        if (list.isVisible()) QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, middle);
+        return !list.isVisible();
+    })) << "the list took no click";
 }
 
 void QtDriver::setCheck(const std::string& name, Check state)

@@ -110,15 +110,32 @@ inline void click(HWND button)
     pumpMessages();
 }
 
-// Delivers messages for a while, as the system hands on input it was given.
-inline void pumpForAWhile()
+// How long input the system was given may take to arrive.
+inline constexpr DWORD InputBound = 5000;
+
+// Delivers messages until the left button's release, which the system hands
+// on after the input it was given, has been delivered, or InputBound has
+// passed; then the messages it caused. False when it did not come.
+inline bool pumpUntilButtonReleased()
 {
-    for (int round = 0; round < 10; ++round) {
-        pumpMessages();
-        ::Sleep(10);
+    const ULONGLONG deadline = ::GetTickCount64() + InputBound;
+    bool released = false;
+    for (ULONGLONG now = ::GetTickCount64(); !released && now < deadline;
+         now = ::GetTickCount64()) {
+        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, DWORD(deadline - now), QS_ALLINPUT);
+        MSG message;
+        while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            if (message.message == WM_QUIT) continue;
+            if (message.message == WM_LBUTTONUP) released = true;
+            dispatchMessage(message);
+        }
     }
     pumpMessages();
+    return released;
 }
+
+// When the fixture's last mouse click was made.
+inline ULONGLONG lastMouseClick = 0;
 
 // The left mouse button pressed and released at the middle of a part of the
 // window (in its client coordinates), as the mouse does it: the system finds
@@ -133,7 +150,8 @@ inline void mouseClick(HWND window, const RECT& part)
     presses[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
     presses[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
     ::SendInput(UINT(presses.size()), presses.data(), sizeof(INPUT));
-    pumpForAWhile();
+    EXPECT_TRUE(pumpUntilButtonReleased()) << "the click did not arrive";
+    lastMouseClick = ::GetTickCount64();
 }
 
 inline void mouseClick(HWND window)
@@ -143,11 +161,22 @@ inline void mouseClick(HWND window)
     mouseClick(window, client);
 }
 
+// Delivers messages until the double-click time has passed since the last
+// mouse click, so that the next click makes no double click with it.
+inline void pumpPastDoubleClickTime()
+{
+    const ULONGLONG clickable = lastMouseClick + ::GetDoubleClickTime() + 1;
+    for (ULONGLONG now = ::GetTickCount64(); now < clickable; now = ::GetTickCount64()) {
+        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, DWORD(clickable - now), QS_ALLINPUT);
+        pumpMessages();
+    }
+}
+
 // The selector's arrow, clicked with the mouse: the list drops. Not so soon
 // after another click that the two would make a double click.
 inline void dropWithTheMouse(HWND selector)
 {
-    ::Sleep(::GetDoubleClickTime() + 50);
+    pumpPastDoubleClickTime();
     COMBOBOXINFO parts{};
     parts.cbSize = sizeof(parts);
     ::GetComboBoxInfo(selector, &parts);
