@@ -11,9 +11,8 @@
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int showCommand)
 {
     qor::win32::initialiseControls();
-    qor::win32::DialogWindow window(qor::layout::MainWindowLayout,
-                                    WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX,
-                                    nullptr);
+    qor::win32::Form window(qor::layout::MainWindowLayout,
+                            WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, nullptr);
     ::SetWindowTextW(window.handle(), L"QOR start-up controls");
     ::ShowWindow(window.handle(), showCommand);
     return qor::win32::runMessageLoop();

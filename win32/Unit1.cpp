@@ -13,8 +13,7 @@ namespace form1 = qor::layout::form1;
 constexpr DWORD MainWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
 constexpr int IconResource = 1;
 
-HWND selectorControl(const qor::win32::DialogWindow& window,
-                     const qor::rules::SelectorRules& selector)
+HWND selectorControl(const qor::win32::Form& window, const qor::rules::SelectorRules& selector)
 {
     return window.control(selector.control);
 }
@@ -100,15 +99,15 @@ bool TForm1::onCommand(int id, int code)
     // Escape: the window stays, and no control has IDCANCEL's id.
     if (id == IDCANCEL) return true;
     if (code == BN_CLICKED) {
-        using qor::win32::DialogWindow;
-        if (id == DialogWindow::controlId(form1::Generate)) GenerateClick();
-        if (id == DialogWindow::controlId(form1::NATO)) NATOClick();
-        if (id == DialogWindow::controlId(form1::Quit)) QuitClick();
-        if (id == DialogWindow::controlId(form1::Config)) ConfigClick();
+        using qor::win32::Form;
+        if (id == Form::controlId(form1::Generate)) GenerateClick();
+        if (id == Form::controlId(form1::NATO)) NATOClick();
+        if (id == Form::controlId(form1::Quit)) QuitClick();
+        if (id == Form::controlId(form1::Config)) ConfigClick();
         return true;
     }
     for (const qor::rules::SelectorRules* selector : qor::rules::Selectors) {
-        if (id == qor::win32::DialogWindow::controlId(selector->control)) {
+        if (id == qor::win32::Form::controlId(selector->control)) {
             return dropDown.onNotification(selectorControl(window, *selector), code);
         }
     }

@@ -50,7 +50,7 @@ private:
     void setUpSelectors();
     void setIcon(UINT dpi);
 
-    qor::win32::DialogWindow window;
+    qor::win32::Form window;
     qor::win32::DropDownMemory dropDown;
     std::unique_ptr<TConfigure> Configure;
     qor::win32::Win32MainWindowView view;

@@ -11,7 +11,7 @@
 namespace {
 
 namespace configure = qor::layout::configure;
-using qor::win32::DialogWindow;
+using qor::win32::Form;
 
 constexpr DWORD ConfigureStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
 constexpr std::size_t FileNameRoom = 32768;
@@ -67,7 +67,7 @@ void TConfigure::ShowModal()
 
 bool TConfigure::isShowing() const
 {
-    const DialogWindow* made = window.ifMade();
+    const Form* made = window.ifMade();
     return made && ::IsWindowVisible(made->handle());
 }
 
@@ -79,7 +79,7 @@ bool TConfigure::onMessage(UINT message, WPARAM wParam)
     }
     if (message != WM_COMMAND || HIWORD(wParam) != BN_CLICKED) return false;
     const int id = LOWORD(wParam);
-    if (id == IDCANCEL || id == DialogWindow::controlId(configure::Button2)) Button2Click();
-    if (id == DialogWindow::controlId(configure::Button1)) Button1Click();
+    if (id == IDCANCEL || id == Form::controlId(configure::Button2)) Button2Click();
+    if (id == Form::controlId(configure::Button1)) Button1Click();
     return true;
 }

@@ -39,7 +39,7 @@ public:
 private:
     bool onMessage(UINT message, WPARAM wParam);
 
-    qor::win32::DialogWindowOnDemand window;
+    qor::win32::FormOnDemand window;
     qor::win32::Win32ConfigureView view;
     qor::rules::ConfigureController<wchar_t> handlers;
 };

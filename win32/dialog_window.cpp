@@ -168,8 +168,7 @@ void initialiseControls()
     ::RegisterClassExW(&panel);
 }
 
-DialogWindow::DialogWindow(const qor::layout::WindowLayout& layout, DWORD style, HWND owner)
-    : layout_(layout)
+Form::Form(const qor::layout::WindowLayout& layout, DWORD style, HWND owner) : layout_(layout)
 {
     // An empty dialog template: no menu, the dialog class, no title, no controls.
     alignas(4) std::array<WORD, 12> dialogTemplate{LOWORD(style), HIWORD(style)};
@@ -186,25 +185,24 @@ DialogWindow::DialogWindow(const qor::layout::WindowLayout& layout, DWORD style,
     showFocusMarks();
 }
 
-DialogWindow::~DialogWindow()
+Form::~Form()
 {
     handler_ = nullptr;
     if (window_) ::DestroyWindow(window_);
     deleteFonts(fonts_);
 }
 
-INT_PTR CALLBACK DialogWindow::dialogProcedure(HWND window, UINT message, WPARAM wParam,
-                                               LPARAM lParam)
+INT_PTR CALLBACK Form::dialogProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_INITDIALOG) {
         ::SetWindowLongPtrW(window, DWLP_USER, lParam);
         return FALSE;
     }
-    auto* self = reinterpret_cast<DialogWindow*>(::GetWindowLongPtrW(window, DWLP_USER));
+    auto* self = reinterpret_cast<Form*>(::GetWindowLongPtrW(window, DWLP_USER));
     return self ? self->dispatch(message, wParam, lParam) : FALSE;
 }
 
-INT_PTR DialogWindow::dispatch(UINT message, WPARAM wParam, LPARAM lParam)
+INT_PTR Form::dispatch(UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (handler_ && handler_(message, wParam, lParam)) return TRUE;
     switch (message) {
@@ -228,7 +226,7 @@ INT_PTR DialogWindow::dispatch(UINT message, WPARAM wParam, LPARAM lParam)
 
 // The change is made in place of the one asked for: as the system asks it
 // at the start, the window's own marks would wait for a key.
-INT_PTR DialogWindow::keepFocusShown(UINT message, WPARAM wParam, LPARAM lParam)
+INT_PTR Form::keepFocusShown(UINT message, WPARAM wParam, LPARAM lParam)
 {
     const std::optional<WPARAM> made = changeKeepingFocusShown(wParam);
     if (made == wParam) return FALSE;
@@ -236,7 +234,7 @@ INT_PTR DialogWindow::keepFocusShown(UINT message, WPARAM wParam, LPARAM lParam)
     return TRUE;
 }
 
-void DialogWindow::showFocusMarks()
+void Form::showFocusMarks()
 {
     ::SendMessageW(window_, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
 }
@@ -244,7 +242,7 @@ void DialogWindow::showFocusMarks()
 // Each control is made in its place, at its size and in its font, as the
 // system does for a dialog template: placing and sizing it again afterwards
 // costs as much again (a drop-down list also moves its list each time).
-void DialogWindow::createControls()
+void Form::createControls()
 {
     const auto controls = layout_.controls;
     for (std::size_t index = 0; index < controls.size(); ++index) {
@@ -275,7 +273,7 @@ void DialogWindow::createControls()
 
 // The control's place and size at the window's DPI; a caption sized to its
 // text measures the text it shows in its font.
-RECT DialogWindow::placeOf(const ControlRow& control, const std::wstring& text) const
+RECT Form::placeOf(const ControlRow& control, const std::wstring& text) const
 {
     int width = scaled(control.place.width);
     int height = scaled(control.place.height);
@@ -291,7 +289,7 @@ RECT DialogWindow::placeOf(const ControlRow& control, const std::wstring& text) 
 }
 
 // The fonts of the window's DPI; returns the fonts they replace.
-DialogWindow::Fonts DialogWindow::makeFonts()
+Form::Fonts Form::makeFonts()
 {
     const Fonts previous = fonts_;
     for (const qor::layout::FontRole role : qor::layout::FontRoles) {
@@ -305,7 +303,7 @@ DialogWindow::Fonts DialogWindow::makeFonts()
     return previous;
 }
 
-void DialogWindow::deleteFonts(const Fonts& fonts)
+void Form::deleteFonts(const Fonts& fonts)
 {
     for (HFONT font : fonts) {
         if (font) ::DeleteObject(font);
@@ -313,7 +311,7 @@ void DialogWindow::deleteFonts(const Fonts& fonts)
 }
 
 // The row's font, and a drop-down's closed height, which follows its font.
-void DialogWindow::setFont(HWND window, const ControlRow& control)
+void Form::setFont(HWND window, const ControlRow& control)
 {
     ::SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(fontOf(control)), FALSE);
     if (control.kind == Kind::Selector) fitSelectorHeight(window, scaled(control.place.height));
@@ -323,7 +321,7 @@ void DialogWindow::setFont(HWND window, const ControlRow& control)
 // sets it, closed height = field height + frame. Systems differ in that frame
 // (wine also adds to the height it is given), so it is measured on the first
 // drop-down of a font and the field height found is tried first on the others.
-void DialogWindow::fitSelectorHeight(HWND selector, int height)
+void Form::fitSelectorHeight(HWND selector, int height)
 {
     if (closedHeight(selector) == height) return;
     if (fittedItemHeight_) {
@@ -344,7 +342,7 @@ void DialogWindow::fitSelectorHeight(HWND selector, int height)
 }
 
 // Again for another DPI: new fonts, places and sizes.
-void DialogWindow::applyLayout(UINT dpi)
+void Form::applyLayout(UINT dpi)
 {
     dpi_ = dpi;
     const Fonts previous = makeFonts();
@@ -361,7 +359,7 @@ void DialogWindow::applyLayout(UINT dpi)
     ::InvalidateRect(window_, nullptr, TRUE);
 }
 
-void DialogWindow::resizeWindow(const RECT* suggested)
+void Form::resizeWindow(const RECT* suggested)
 {
     const int width = scaled(layout_.clientWidth);
     const int height = scaled(layout_.clientHeight);
@@ -383,7 +381,7 @@ void DialogWindow::resizeWindow(const RECT* suggested)
     }
 }
 
-void DialogWindow::centreOnMonitor()
+void Form::centreOnMonitor()
 {
     MONITORINFO monitor{};
     monitor.cbSize = sizeof(monitor);
@@ -396,7 +394,7 @@ void DialogWindow::centreOnMonitor()
     ::SetWindowPos(window_, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-void DialogWindow::fitLabelToText(qor::layout::ControlIndex control)
+void Form::fitLabelToText(qor::layout::ControlIndex control)
 {
     HWND label = controls_.at(control.index);
     const SIZE extent =
@@ -406,19 +404,16 @@ void DialogWindow::fitLabelToText(qor::layout::ControlIndex control)
     ::InvalidateRect(label, nullptr, TRUE);
 }
 
-int DialogWindow::scaled(int pixels) const
-{
-    return ::MulDiv(pixels, int(dpi_), qor::layout::DesignDpi);
-}
+int Form::scaled(int pixels) const { return ::MulDiv(pixels, int(dpi_), qor::layout::DesignDpi); }
 
-HFONT DialogWindow::fontOf(const ControlRow& row) const { return fonts_[std::size_t(row.font)]; }
+HFONT Form::fontOf(const ControlRow& row) const { return fonts_[std::size_t(row.font)]; }
 
-int DialogWindow::controlId(qor::layout::ControlIndex control)
+int Form::controlId(qor::layout::ControlIndex control)
 {
     return FirstControlId + int(control.index);
 }
 
-INT_PTR DialogWindow::colourCaption(HWND control, HDC dc) const
+INT_PTR Form::colourCaption(HWND control, HDC dc) const
 {
     const auto found = std::find(controls_.begin(), controls_.end(), control);
     if (found == controls_.end() ||
@@ -430,7 +425,7 @@ INT_PTR DialogWindow::colourCaption(HWND control, HDC dc) const
     return reinterpret_cast<INT_PTR>(::GetSysColorBrush(COLOR_BTNFACE));
 }
 
-void DialogWindow::runModal(qor::layout::ControlIndex focus)
+void Form::runModal(qor::layout::ControlIndex focus)
 {
     HWND owner = ::GetWindow(window_, GW_OWNER);
     if (owner) ::EnableWindow(owner, FALSE);
@@ -450,19 +445,19 @@ void DialogWindow::runModal(qor::layout::ControlIndex focus)
 
 // The owner is enabled before the window hides, so that it, and no other
 // program's window, becomes the active one.
-void DialogWindow::endModal()
+void Form::endModal()
 {
     if (HWND owner = ::GetWindow(window_, GW_OWNER)) ::EnableWindow(owner, TRUE);
     ::ShowWindow(window_, SW_HIDE);
 }
 
-DialogWindowOnDemand::DialogWindowOnDemand(const qor::layout::WindowLayout& layout, DWORD style,
-                                           HWND owner, MessageHandler handler)
+FormOnDemand::FormOnDemand(const qor::layout::WindowLayout& layout, DWORD style, HWND owner,
+                           MessageHandler handler)
     : layout_(layout), style_(style), owner_(owner), handler_(std::move(handler))
 {
 }
 
-DialogWindow& DialogWindowOnDemand::get()
+Form& FormOnDemand::get()
 {
     if (!window_) {
         window_.emplace(layout_, style_, owner_);

@@ -31,13 +31,14 @@ std::optional<WPARAM> changeKeepingFocusShown(WPARAM change);
 // Handles a message for the window; returns true when handled.
 using MessageHandler = std::function<bool(UINT message, WPARAM wParam, LPARAM lParam)>;
 
-class DialogWindow {
+// A window laid out from its rows, the role ui::Form plays for the Qt window.
+class Form {
 public:
     // owner: the window this one stays above, or nullptr. The window starts hidden.
-    DialogWindow(const qor::layout::WindowLayout& layout, DWORD style, HWND owner);
-    DialogWindow(const DialogWindow&) = delete;
-    DialogWindow& operator=(const DialogWindow&) = delete;
-    ~DialogWindow();
+    Form(const qor::layout::WindowLayout& layout, DWORD style, HWND owner);
+    Form(const Form&) = delete;
+    Form& operator=(const Form&) = delete;
+    ~Form();
 
     void setHandler(MessageHandler handler) { handler_ = std::move(handler); }
 
@@ -84,21 +85,21 @@ private:
 };
 
 // A dialog window made when first needed, as a window adds to the start-up.
-class DialogWindowOnDemand {
+class FormOnDemand {
 public:
-    DialogWindowOnDemand(const qor::layout::WindowLayout& layout, DWORD style, HWND owner,
-                         MessageHandler handler);
+    FormOnDemand(const qor::layout::WindowLayout& layout, DWORD style, HWND owner,
+                 MessageHandler handler);
 
-    DialogWindow& get();
+    Form& get();
     // The window, or nullptr while it is not made.
-    const DialogWindow* ifMade() const { return window_ ? &*window_ : nullptr; }
+    const Form* ifMade() const { return window_ ? &*window_ : nullptr; }
 
 private:
     const qor::layout::WindowLayout& layout_;
     DWORD style_;
     HWND owner_;
     MessageHandler handler_;
-    std::optional<DialogWindow> window_;
+    std::optional<Form> window_;
 };
 
 // Gives a message to the dialog manager of the dialog it is for, or else

@@ -27,8 +27,7 @@ std::wstring tooltipLines(const std::wstring& text)
 
 }  // namespace
 
-Win32MainWindowView::Win32MainWindowView(DialogWindow& mainWindow,
-                                         std::function<void()> runConfigure)
+Win32MainWindowView::Win32MainWindowView(Form& mainWindow, std::function<void()> runConfigure)
     : window(mainWindow),
       openConfigure(std::move(runConfigure)),
       presentError([&mainWindow](const wchar_t* text) { showErrorBox(mainWindow.handle(), text); })
@@ -142,7 +141,7 @@ void Win32MainWindowView::showError(std::string_view text) { presentText(text, p
 
 void Win32MainWindowView::close() { ::DestroyWindow(window.handle()); }
 
-Win32ConfigureView::Win32ConfigureView(DialogWindowOnDemand& dialog, OpenFileRunner runner)
+Win32ConfigureView::Win32ConfigureView(FormOnDemand& dialog, OpenFileRunner runner)
     : window(dialog), openFile(std::move(runner))
 {
 }

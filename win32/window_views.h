@@ -16,7 +16,7 @@ namespace qor::win32 {
 class Win32MainWindowView final : public rules::MainWindowView {
 public:
     // runConfigure shows the configure dialog modally.
-    Win32MainWindowView(DialogWindow& mainWindow, std::function<void()> runConfigure);
+    Win32MainWindowView(Form& mainWindow, std::function<void()> runConfigure);
 
     void setErrorPresenter(ErrorPresenter presenter) { presentError = std::move(presenter); }
 
@@ -44,7 +44,7 @@ private:
     void showConfigure() override { openConfigure(); }
     void close() override;
 
-    DialogWindow& window;
+    Form& window;
     std::function<void()> openConfigure;
     ErrorPresenter presentError;
     HWND tooltip = nullptr;
@@ -59,7 +59,7 @@ public:
     // choice; false when cancelled.
     using OpenFileRunner = std::function<bool(HWND owner, std::wstring& fileName)>;
 
-    Win32ConfigureView(DialogWindowOnDemand& dialog, OpenFileRunner runner);
+    Win32ConfigureView(FormOnDemand& dialog, OpenFileRunner runner);
 
     void setOpenFileRunner(OpenFileRunner runner) { openFile = std::move(runner); }
 
@@ -68,7 +68,7 @@ private:
     void setEdit1(std::wstring_view text) override;
     void close() override;
 
-    DialogWindowOnDemand& window;
+    FormOnDemand& window;
     OpenFileRunner openFile;
 };
 
