@@ -44,7 +44,7 @@ public:
         return found == boxes.end() ? CheckState::Unchecked : found->second;
     }
     EntryList entries(const SelectorRules&) const override { return {}; }
-    void applyEdits(const SelectorRules&, std::span<const ListEdit>) override {}
+    void changeEntries(const SelectorRules&, std::span<const ListEdit>) override {}
     void setSkillCaption(std::string_view text) override { caption = std::string(text); }
     void setProgress(int) override {}
     void setProgressTooltip(std::string_view text) override { tooltip = text; }

@@ -52,8 +52,8 @@ rules::EntryList QtMainWindowView::entries(const rules::SelectorRules& selector)
     return selectorEntries(controls.get<QComboBox>(selector.control));
 }
 
-void QtMainWindowView::applyEdits(const rules::SelectorRules& selector,
-                                  std::span<const rules::ListEdit> edits)
+void QtMainWindowView::changeEntries(const rules::SelectorRules& selector,
+                                     std::span<const rules::ListEdit> edits)
 {
     editSelector(controls.get<QComboBox>(selector.control), edits);
 }

@@ -25,8 +25,8 @@ private:
     int skillPosition() const override;
     rules::CheckState checkState(layout::ControlIndex box) const override;
     rules::EntryList entries(const rules::SelectorRules& selector) const override;
-    void applyEdits(const rules::SelectorRules& selector,
-                    std::span<const rules::ListEdit> edits) override;
+    void changeEntries(const rules::SelectorRules& selector,
+                       std::span<const rules::ListEdit> edits) override;
     void setSkillCaption(std::string_view caption) override;
     void setProgress(int percent) override;
     void setProgressTooltip(std::string_view text) override;

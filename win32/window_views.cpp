@@ -88,8 +88,8 @@ rules::EntryList Win32MainWindowView::entries(const rules::SelectorRules& select
     return selectorEntries(window.control(selector.control));
 }
 
-void Win32MainWindowView::applyEdits(const rules::SelectorRules& selector,
-                                     std::span<const rules::ListEdit> edits)
+void Win32MainWindowView::changeEntries(const rules::SelectorRules& selector,
+                                        std::span<const rules::ListEdit> edits)
 {
     editSelector(window.control(selector.control), edits);
 }

@@ -33,8 +33,8 @@ private:
     MissionSettings inUtf8(MissionSettings settings) const override;
 
     // What they change.
-    void applyEdits(const rules::SelectorRules& selector,
-                    std::span<const rules::ListEdit> edits) override;
+    void changeEntries(const rules::SelectorRules& selector,
+                       std::span<const rules::ListEdit> edits) override;
     void setSkillCaption(std::string_view caption) override;
     void setProgress(int percent) override;
     void setProgressTooltip(std::string_view text) override;

@@ -118,7 +118,7 @@ void MainWindowController::changeExpansion()
 {
     const bool checked = view.checkState(layout::form1::NATO) == CheckState::Checked;
     for (const SelectorRules* selector : ExpansionSelectors) {
-        view.applyEdits(*selector, expansionEdits(*selector, view.entries(*selector), checked));
+        view.changeEntries(*selector, expansionEdits(*selector, view.entries(*selector), checked));
     }
 }
 

@@ -48,7 +48,7 @@ public:
     virtual EntryList entries(const SelectorRules& selector) const = 0;
     // Makes the changes in order, keeping the shown text; throws when an
     // entry cannot be inserted.
-    virtual void applyEdits(const SelectorRules& selector, std::span<const ListEdit> edits) = 0;
+    virtual void changeEntries(const SelectorRules& selector, std::span<const ListEdit> edits) = 0;
 
     // Label3's caption, the label fitted to it.
     virtual void setSkillCaption(std::string_view caption) = 0;
