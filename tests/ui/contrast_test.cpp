@@ -9,9 +9,9 @@
 #include <QToolTip>
 
 #include <algorithm>
-#include <ostream>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
