@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test; the build's
-# words go to build.log in the build folder, shown where it fails, and the run
-# ends with why tests were skipped and what to do about it.
+# words go to build.log in the build folder, shown where it fails, ctest shows
+# the tests that did not pass, and the run ends with why tests were skipped
+# and what to do about it.
 # QOR_PRESET picks another preset of CMakePresets.json (default release);
 # QOR_CMAKE_ARGS adds to its configuration.
 set -euo pipefail
@@ -15,7 +16,13 @@ if ! cmake --build --preset "$preset" >"$build/build.log" 2>&1; then
     echo "test.sh: the build failed; its words are in $build/build.log" >&2
     exit 1
 fi
+# On a terminal ctest shows its progress in one line; elsewhere, as in CI, the
+# run shows the tests that did not pass and the summary.
 status=0
-ctest --preset "$preset" --progress || status=$?
+if [ -t 1 ]; then
+    ctest --preset "$preset" --progress || status=$?
+else
+    ctest --preset "$preset" | grep -v -E '^ +Start +[0-9]+: |   Passed +[0-9.]+ sec$' || status=${PIPESTATUS[0]}
+fi
 bash scripts/skip-reasons.sh "$build"
 exit "$status"
