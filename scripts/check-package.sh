@@ -175,7 +175,10 @@ bash scripts/install-deps.sh dpkg-dev file desktop-file-utils man-db lintian app
 version=$("$build/bin/qor-mission" --version | cut -d' ' -f2)
 # Made on a Debian release other than 12, the package says which.
 package_version=$version
-debian_release=$(. /etc/os-release && [[ ${ID:-} == debian ]] && echo "${VERSION_ID:-}" || true)
+debian_release=$(
+    . /etc/os-release
+    if [[ ${ID:-} == debian ]]; then echo "${VERSION_ID:-}"; fi
+)
 if [[ $debian_release =~ ^[0-9]+$ && $debian_release != 12 ]]; then
     package_version+="+deb$debian_release"
 fi

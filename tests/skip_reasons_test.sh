@@ -52,5 +52,5 @@ out=$(bash "$1" "$folder" 2>&1)
 rm "$log"
 out=$(bash "$1" "$folder" 2>&1)
 status=$?
-[ "$status" = 0 ] && [ -z "$out" ] || fail "a folder without a run exits $status with: $out"
+if [ "$status" != 0 ] || [ -n "$out" ]; then fail "a folder without a run exits $status with: $out"; fi
 ((failures == 0))
