@@ -22,7 +22,7 @@ status=0
 if [ -t 1 ]; then
     ctest --preset "$preset" --progress || status=$?
 else
-    ctest --preset "$preset" | grep -v -E '^ +Start +[0-9]+: |   Passed +[0-9.]+ sec$' || status=${PIPESTATUS[0]}
+    ctest --preset "$preset" 2>&1 | grep -v -E '^ +Start +[0-9]+: |   Passed +[0-9.]+ sec$' || status=${PIPESTATUS[0]}
 fi
 bash scripts/skip-reasons.sh "$build"
 exit "$status"
