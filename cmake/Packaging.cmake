@@ -9,9 +9,19 @@ set(QOR_PACKAGE_MAINTAINER
   "QOR Random Mission Generator authors <qor-mission-generator@authors.invalid>"
   CACHE STRING "Maintainer named in the Debian package and its changelog: Name <address>")
 
+# The package made on Debian 12 installs on 12 and 13 and keeps the release's
+# version; one made on another Debian release needs that release and says so
+# in its version and file name (0.01b+deb13), taken from the build machine's
+# /etc/os-release.
+cmake_host_system_information(RESULT package_host QUERY DISTRIB_ID DISTRIB_VERSION_ID)
+set(QOR_PACKAGE_VERSION ${QOR_RELEASE})
+if(package_host MATCHES "^debian;([0-9]+)$" AND NOT CMAKE_MATCH_1 EQUAL 12)
+  string(APPEND QOR_PACKAGE_VERSION "+deb${CMAKE_MATCH_1}")
+endif()
+
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME qor-mission-generator)
-set(CPACK_PACKAGE_VERSION ${QOR_RELEASE})
+set(CPACK_PACKAGE_VERSION ${QOR_PACKAGE_VERSION})
 set(CPACK_PACKAGE_CONTACT ${QOR_PACKAGE_MAINTAINER})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "random air-combat missions for the flight simulator QOR")
 set(CPACK_PACKAGE_DESCRIPTION

@@ -5,7 +5,8 @@
 # 78 columns: headings underlined, pictures left out, bold marks dropped, code
 # marks dropped around a word and made double quotes around words or a mere
 # sign, a table as an indented list of its first column with the other columns
-# under each entry, and code blocks as they are.
+# under each entry, code blocks as they are, and a block that is a comment of
+# its own lines ("<!--", the text, "-->"), which Markdown hides, as its text.
 #   cmake -DINPUT=FILE -DOUTPUT=FILE [-DPART=NAME] -P WindowsText.cmake
 
 cmake_minimum_required(VERSION 3.25)
@@ -163,6 +164,9 @@ endfunction()
 
 # One block of TEXT between blank lines, made plain.
 function(plain_block block result)
+  if(block MATCHES "^<!--\n(.*)\n-->$")
+    set(block "${CMAKE_MATCH_1}")
+  endif()
   if(block MATCHES "^!${open_bracket}[^${close_bracket}\n]*${close_bracket}\\([^)\n]*\\)$")
     set(block "")
   elseif(block MATCHES "^(#+) ([^\n]*)$")

@@ -45,14 +45,14 @@ make_package() {
     cmake --build "$build" -j2 --target package_contents >"$workdir/cpack.log" 2>&1 ||
         { cat "$workdir/cpack.log" >&2; fail "building what the package holds failed"; }
     (cd "$build" && cpack -G DEB >"$workdir/cpack.log" 2>&1) || { cat "$workdir/cpack.log" >&2; fail "cpack failed"; }
-    deb="$build/${package}_${version}_$(dpkg --print-architecture).deb"
+    deb="$build/${package}_${package_version}_$(dpkg --print-architecture).deb"
     [[ -f $deb ]] || fail "cpack made no $deb"
     echo "Made $deb"
 }
 
 check_fields() {
     [[ $(dpkg-deb -f "$deb" Package) == "$package" ]] || fail "the package is not named $package"
-    [[ $(dpkg-deb -f "$deb" Version) == "$version" ]] || fail "the package version is not $version"
+    [[ $(dpkg-deb -f "$deb" Version) == "$package_version" ]] || fail "the package version is not $package_version"
     local depends
     depends=$(dpkg-deb -f "$deb" Depends)
     for needed in libqt6widgets6 libqt6gui6 libc6 fonts-liberation; do
@@ -83,6 +83,8 @@ check_files() {
     # The desktop shows the program starting until its window is up.
     grep -qx 'StartupNotify=true' "$entry" || fail "the desktop entry lacks StartupNotify=true"
     check_metainfo "$root/usr/share/metainfo/$package.metainfo.xml"
+    zcat "$root/usr/share/doc/$package/changelog.gz" | head -n 1 | grep -qF "$package ($package_version) " ||
+        fail "the changelog's entry is not of version $package_version"
     for page in "$root"/usr/share/man/man1/*.1.gz; do
         local warnings
         warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$page" 2>&1 >/dev/null)
@@ -171,6 +173,15 @@ check_window() {
 [[ -x $build/bin/qor-mission ]] || fail "no build in $build; build it first (bash scripts/test.sh)"
 bash scripts/install-deps.sh dpkg-dev file desktop-file-utils man-db lintian appstream devscripts
 version=$("$build/bin/qor-mission" --version | cut -d' ' -f2)
+# Made on a Debian release other than 12, the package says which.
+package_version=$version
+debian_release=$(
+    . /etc/os-release
+    if [[ ${ID:-} == debian ]]; then echo "${VERSION_ID:-}"; fi
+)
+if [[ $debian_release =~ ^[0-9]+$ && $debian_release != 12 ]]; then
+    package_version+="+deb$debian_release"
+fi
 
 make_package
 check_fields

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <map>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -106,6 +107,12 @@ struct ShapeCase {
     bool wingman;
     std::size_t lines;
 };
+
+void PrintTo(const ShapeCase& shape, std::ostream* out)
+{
+    *out << "skill " << shape.skill << (shape.wingman ? " with wingman, " : " alone, ")
+         << shape.lines << " lines";
+}
 
 class MissionShape : public testing::TestWithParam<ShapeCase> {};
 

@@ -36,6 +36,12 @@ if(result EQUAL 0)
   message(SEND_ERROR "a part without its end is taken")
 endif()
 
+# A comment block, which Markdown hides, shows its text; a comment within a
+# line stays a comment.
+expect_text(hidden
+  "<!-- R -->\nShown.\n\n<!--\nIn the text `only`.\n-->\n<!-- /R -->\n"
+  "Shown.\r\n\r\nIn the text only.\r\n" -DPART=R)
+
 # Numbered parts in the order of their numbers, unnumbered ones first; a table
 # as an indented list; paragraphs wrapped within 78 columns; code marks made
 # quotes around words and around a mere sign, and dropped around a word.
@@ -88,7 +94,8 @@ foreach(line IN LISTS lines)
 endforeach()
 set(at -1)
 foreach(heading IN ITEMS "QOR Random Mission Generator\n====" "\nInstall it\n---"
-    "\nWhere the mission lands on Windows\n---" "\nThe command\n---" "\n  --aircraft TEXT\n      "
+    "\nWhere the mission lands on Windows\n---" "\nThe window on Windows\n---"
+    "\nThe command\n---" "\n  --aircraft TEXT\n      "
     "\n  -h, --help\n      " "\nThe command on Windows\n---"
     "\n    qor-mission: Cannot create file vaskel.m: Permission denied\n"
     "\n    qor-mission: Cannot create file vaskel.m: in use by another program\n")
@@ -98,6 +105,18 @@ foreach(heading IN ITEMS "QOR Random Mission Generator\n====" "\nInstall it\n---
   endif()
   set(at ${found})
 endforeach()
+# Pilots read what they need; the rest is in the full README.
+foreach(developer_words IN ITEMS "bind mount" "C1 control" "\\xc2\\x9b" "\\x9b" "symbolic link"
+    "exit status" "Exit status" "SOURCE_DATE_EPOCH" "cmake" "original")
+  string(FIND "${text}" "${developer_words}" found)
+  if(NOT found EQUAL -1)
+    message(SEND_ERROR "README.txt speaks to developers: \"${developer_words}\"")
+  endif()
+endforeach()
+string(FIND "${text}" "README.md" found)
+if(found EQUAL -1)
+  message(SEND_ERROR "README.txt does not send the rest to the full README")
+endif()
 foreach(linux_words IN ITEMS "Read-only file system" "qor-mission: write error" "Bad file descriptor")
   string(FIND "${text}" "${linux_words}" found)
   if(NOT found EQUAL -1)

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -90,6 +91,8 @@ std::string desktopName(const ::testing::TestParamInfo<DesktopCase>& info)
 {
     return info.param.name;
 }
+
+void PrintTo(const DesktopCase& desktop, std::ostream* out) { *out << desktop.name; }
 
 // The background a widget's text is drawn on: its own for the surfaces the
 // style paints (buttons, fields), otherwise that of the nearest widget that
