@@ -11,13 +11,27 @@ namespace qor::cli {
 namespace {
 
 // Offers the words, one per line on standard input, that begin with the word
-// being completed, each quoted for the shell so that it stays one word.
+// being completed, each quoted for the shell so that it stays one word. Inside
+// an opening quote, bash puts the word after that quote and closes it, so the
+// word is offered as it stands, with only what that quote cannot hold escaped.
 constexpr std::string_view OfferTexts = R"bash(_qor_mission_offer()
 {
-    local cur=${1//\\ / } text
-    cur=${cur#[\"\']}
+    local cur=$1 quote= text b='\' d='"' q="'"
+    case $cur in
+        [\"\']*) quote=${cur:0:1} cur=${cur:1} ;;
+        *) cur=${cur//"$b "/" "} ;;
+    esac
     while IFS= read -r text; do
-        [[ $text == "$cur"* ]] && COMPREPLY+=("$(printf '%q' "$text")")
+        [[ $text == "$cur"* ]] || continue
+        case $quote in
+            \")
+                text=${text//"$b"/"$b$b"} text=${text//"$d"/"$b$d"}
+                text=${text//"\$"/"$b\$"} text=${text//"\`"/"$b\`"}
+                ;;
+            \') text=${text//"$q"/"$q$b$q$q"} ;;
+            *) printf -v text %q "$text" ;;
+        esac
+        COMPREPLY+=("$text")
     done
 }
 )bash";
