@@ -57,8 +57,6 @@ std::optional<fs::path> namedFolder(const std::string& given, TextOutput& err, E
         err << ProgramName << ": " << shown(given, terminal) << " is no folder\n";
         return std::nullopt;
     }
-    if (!holdsQor(folder))
-        err << ProgramName << ": warning: " << shown(folder, terminal) << " holds no QOR.BAT\n";
     return folder;
 }
 
@@ -172,6 +170,8 @@ ExitCode installMenuEntry(const std::string& folder, TextOutput& out, TextOutput
             << ", which is no UTF-8 or holds control characters\n";
         return ExitCode::Failure;
     }
+    if (!folder.empty() && !holdsQor(*start))
+        err << ProgramName << ": warning: " << shown(*start, terminal) << " holds no QOR.BAT\n";
     if (!mayReplace(*entry, err, terminal) || !save(*entry, *text, err, terminal))
         return ExitCode::Failure;
     out << "Wrote " << shown(*entry, terminal) << ": the menu starts the window in "
