@@ -34,6 +34,19 @@ constexpr std::string_view OfferTexts = R"bash(_qor_mission_offer()
         COMPREPLY+=("$text")
     done
 }
+
+# Offers the files (-f) or folders (-d) that begin with the word being
+# completed, which bash quotes as file names.
+_qor_mission_files()
+{
+    local cur=$2 b='\'
+    case $cur in
+        [\"\']*) cur=${cur:1} ;;
+        *) cur=${cur//"$b "/" "} ;;
+    esac
+    compopt -o filenames 2>/dev/null
+    mapfile -t COMPREPLY < <(compgen "$1" -- "$cur")
+}
 )bash";
 
 std::string lines(std::span<const CatalogueEntry> table)
@@ -64,11 +77,10 @@ std::string valueWords(const CommandOption& option)
 std::string valueCase(const CommandOption& option)
 {
     const std::string arm = "        " + std::string(option.name) + ")\n";
-    if (option.value == OptionValue::FileName) {
-        return arm +
-               "            compopt -o filenames 2>/dev/null\n"
-               "            COMPREPLY=($(compgen -f -- \"$cur\"))\n"
-               "            ;;\n";
+    if (option.value == OptionValue::FileName || option.value == OptionValue::OptionalFolder) {
+        const std::string_view kind = option.value == OptionValue::FileName ? "-f" : "-d";
+        return arm + "            _qor_mission_files " + std::string(kind) +
+               " \"$cur\"\n            ;;\n";
     }
     return arm + "            _qor_mission_offer \"$cur\" <<'QOR_TEXTS'\n" + valueWords(option) +
            "QOR_TEXTS\n            ;;\n";

@@ -45,7 +45,9 @@ offers() {
     fi
 }
 
-mkdir "$folder/files" && cd "$folder/files" && touch mission-a.m mission-b.m other.svg
+mkdir "$folder/files" && cd "$folder/files" && touch mission-a.m mission-b.m other.svg &&
+    mkdir "QOR folder" QOR-2 &&
+    touch "QOR folder/QOR.BAT"
 
 offers $'Su-27\\ Flanker\nSu-35\\ Super\\ Flanker' --aircraft Su
 offers $'Su-27\\ Flanker\nSu-35\\ Super\\ Flanker' --aircraft = Su
@@ -62,6 +64,12 @@ offers 'mission-a.m' --check mission-a
 offers '' --seed 1
 offers '--wingman' --skill 2 --wi
 offers '-h' -h
+offers '--find-qor' --f
+offers '--install-menu-entry' --in
+offers '--remove-menu-entry' --r
+offers $'QOR folder\nQOR-2' --install-menu-entry Q
+offers 'QOR folder' --install-menu-entry = 'QOR\ '
+offers 'QOR folder/QOR.BAT' --output 'QOR\ folder/'
 # Inside an opening quote bash puts the word after the quote and closes it.
 offers $'Su-27 Flanker\nSu-35 Super Flanker' --aircraft '"Su'
 offers 'Su-27 Flanker' --aircraft '"Su-27'
