@@ -338,7 +338,11 @@ TEST_F(Command, MenuOptionsStandAlone)
          "--find-qor writes nothing and cannot be combined with --aircraft"},
         {{"--check", "a.m", "--find-qor"}, "--check cannot be combined with --find-qor"},
         {{"--find-qor=yes"}, "option --find-qor takes no value"},
+        {{"--install-menu-entry", "-x"}, "unknown option '-x'"},
     });
+    EXPECT_EQ(
+        parseArguments(std::vector<std::string_view>{"--install-menu-entry=-x"}).menuEntryFolder,
+        "-x");
     EXPECT_EQ(parseArguments(std::vector<std::string_view>{"--find-qor", "--help"}).action,
               CommandAction::Help);
     EXPECT_EQ(parseArguments(std::vector<std::string_view>{"--find-qor", "--find-qor"}).action,
