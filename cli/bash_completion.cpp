@@ -11,14 +11,41 @@ namespace qor::cli {
 namespace {
 
 // Offers the words, one per line on standard input, that begin with the word
-// being completed, each quoted for the shell so that it stays one word.
+// being completed, each quoted for the shell so that it stays one word. Inside
+// an opening quote, bash puts the word after that quote and closes it, so the
+// word is offered as it stands, with only what that quote cannot hold escaped.
 constexpr std::string_view OfferTexts = R"bash(_qor_mission_offer()
 {
-    local cur=${1//\\ / } text
-    cur=${cur#[\"\']}
+    local cur=$1 quote= text b='\' d='"' q="'"
+    case $cur in
+        [\"\']*) quote=${cur:0:1} cur=${cur:1} ;;
+        *) cur=${cur//"$b "/" "} ;;
+    esac
     while IFS= read -r text; do
-        [[ $text == "$cur"* ]] && COMPREPLY+=("$(printf '%q' "$text")")
+        [[ $text == "$cur"* ]] || continue
+        case $quote in
+            \")
+                text=${text//"$b"/"$b$b"} text=${text//"$d"/"$b$d"}
+                text=${text//"\$"/"$b\$"} text=${text//"\`"/"$b\`"}
+                ;;
+            \') text=${text//"$q"/"$q$b$q$q"} ;;
+            *) printf -v text %q "$text" ;;
+        esac
+        COMPREPLY+=("$text")
     done
+}
+
+# Offers the files (-f) or folders (-d) that begin with the word being
+# completed, which bash quotes as file names.
+_qor_mission_files()
+{
+    local cur=$2 b='\'
+    case $cur in
+        [\"\']*) cur=${cur:1} ;;
+        *) cur=${cur//"$b "/" "} ;;
+    esac
+    compopt -o filenames 2>/dev/null
+    mapfile -t COMPREPLY < <(compgen "$1" -- "$cur")
 }
 )bash";
 
@@ -50,11 +77,10 @@ std::string valueWords(const CommandOption& option)
 std::string valueCase(const CommandOption& option)
 {
     const std::string arm = "        " + std::string(option.name) + ")\n";
-    if (option.value == OptionValue::FileName) {
-        return arm +
-               "            compopt -o filenames 2>/dev/null\n"
-               "            COMPREPLY=($(compgen -f -- \"$cur\"))\n"
-               "            ;;\n";
+    if (option.value == OptionValue::FileName || option.value == OptionValue::OptionalFolder) {
+        const std::string_view kind = option.value == OptionValue::FileName ? "-f" : "-d";
+        return arm + "            _qor_mission_files " + std::string(kind) +
+               " \"$cur\"\n            ;;\n";
     }
     return arm + "            _qor_mission_offer \"$cur\" <<'QOR_TEXTS'\n" + valueWords(option) +
            "QOR_TEXTS\n            ;;\n";

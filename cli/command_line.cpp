@@ -1,6 +1,7 @@
 #include "cli/command_line.h"
 
 #include "cli/check_command.h"
+#include "cli/menu_entry.h"
 #include "cli/suggestion.h"
 #include "cli/summary.h"
 #include "cli/svg_map.h"
@@ -69,7 +70,9 @@ std::string helpEntry(const CommandOption& option)
     for (const std::string_view name : option.otherNames) label.append(name).append(", ");
     label.append(option.name);
     if (option.takesValue()) label.append(" ").append(option.valueName);
-    label.resize(std::max(label.size() + 1, HelpTextColumn), ' ');
+    // A label too long for its column has its text on the next line.
+    if (label.size() >= HelpTextColumn) label.append("\n").append(HelpTextColumn, ' ');
+    label.resize(std::max(label.size(), HelpTextColumn), ' ');
     return label + wrapped(optionHelp(option)) + "\n";
 }
 
@@ -138,6 +141,15 @@ public:
         return arguments_[position_++];
     }
 
+    // The value after "=", or the next argument unless it is an option.
+    std::optional<std::string_view> optionalValue()
+    {
+        if (hasInlineValue_) return inlineValue_;
+        if (position_ == arguments_.size() || arguments_[position_].starts_with("-"))
+            return std::nullopt;
+        return arguments_[position_++];
+    }
+
     void noValue() const
     {
         if (hasInlineValue_) badUsage("option " + std::string(name_) + " takes no value");
@@ -158,6 +170,14 @@ std::string fileName(const CommandOption& option, std::string_view text)
     return std::string(text);
 }
 
+// The folder given, or "" for none; "--option=" gives none.
+std::string folderName(const CommandOption& option, std::optional<std::string_view> text)
+{
+    if (text && text->empty())
+        badUsage("option " + std::string(option.name) + " needs a folder name");
+    return std::string(text.value_or(""));
+}
+
 // Each kind of field takes its option's value, read from the arguments, in its own way.
 struct ValueTaker {
     const CommandOption& option;
@@ -171,8 +191,11 @@ struct ValueTaker {
     }
     void operator()(std::optional<std::string>& field) const
     {
-        if (field) badUsage(std::string(option.name) + " takes one file");
-        field = fileName(option, reader.value());
+        const bool folder = option.value == OptionValue::OptionalFolder;
+        if (field)
+            badUsage(std::string(option.name) + (folder ? " takes one folder" : " takes one file"));
+        field =
+            folder ? folderName(option, reader.optionalValue()) : fileName(option, reader.value());
     }
     void operator()(int& field) const
     {
@@ -211,19 +234,34 @@ void apply(const CommandOption& option, ArgumentReader& reader, CommandRequest& 
     badUsage("unexpected argument '" + shown + "'");
 }
 
-// Checking is a mode of its own: the actions above it still win, and an
-// option that would list or generate is refused rather than ignored.
-void resolveCheck(CommandRequest& request)
+// Each action that stands alone is asked for by one option, given once or more.
+void noteStandingAlone(const CommandOption& option, CommandRequest& request)
 {
-    if (!request.checkFile || request.action > CommandAction::List) return;
-    const std::string check = nameOf(CommandAction::Check);
+    if (!standsAlone(option.action)) return;
+    if (request.standingAlone && request.standingAlone->action != option.action) {
+        badUsage(std::string(request.standingAlone->name) + " cannot be combined with " +
+                 std::string(option.name));
+    }
+    request.standingAlone = &option;
+}
+
+// Checking, finding QOR and the menu entry are modes of their own: the actions
+// above them still win, and an option that would list or generate is refused
+// rather than ignored.
+void resolveStandingAlone(CommandRequest& request)
+{
+    if (!request.standingAlone || request.action > CommandAction::List) return;
+    const CommandAction action = request.standingAlone->action;
+    const std::string name(request.standingAlone->name);
     if (request.action == CommandAction::List)
-        badUsage(check + " cannot be combined with " + nameOf(CommandAction::List));
+        badUsage(name + " cannot be combined with " + nameOf(CommandAction::List));
     if (request.generatingOption) {
-        badUsage(check + " writes nothing and cannot be combined with " +
+        const bool writesNothing =
+            action == CommandAction::Check || action == CommandAction::FindQor;
+        badUsage(name + (writesNothing ? " writes nothing and" : "") + " cannot be combined with " +
                  std::string(request.generatingOption->name));
     }
-    request.action = CommandAction::Check;
+    request.action = action;
 }
 
 // The map would replace the mission it shows, under whatever name.
@@ -357,8 +395,9 @@ CommandRequest parseArguments(std::span<const std::string_view> arguments, Encod
         if (!option) rejectArgument(reader.name(), terminal);
         apply(*option, reader, request);
         if (option->generates() && !request.generatingOption) request.generatingOption = option;
+        noteStandingAlone(*option, request);
     }
-    resolveCheck(request);
+    resolveStandingAlone(request);
     checkMapFile(request);
     return request;
 }
@@ -387,6 +426,12 @@ ExitCode runCommand(std::span<const std::string_view> arguments, TextOutput& out
             return ExitCode::Success;
         case CommandAction::Check:
             return checkMissionFile(*request.checkFile, out, err, terminal);
+        case CommandAction::FindQor:
+            return findQorFolders(out, err, terminal);
+        case CommandAction::InstallMenuEntry:
+            return installMenuEntry(*request.menuEntryFolder, out, err, terminal);
+        case CommandAction::RemoveMenuEntry:
+            return removeMenuEntry(out, err, terminal);
         case CommandAction::Generate:
             break;
     }

@@ -29,6 +29,7 @@ public:
 // What a command line asks for.
 struct CommandRequest : CommandSettings {
     const CommandOption* generatingOption = nullptr;  // the first option given that generates
+    const CommandOption* standingAlone = nullptr;     // the option of an action that stands alone
     Encoding terminal = Encoding::Utf8;  // what the texts the command echoes are shown in
 };
 

@@ -1,11 +1,14 @@
 #include "cli/svg_map.h"
 
-#include <algorithm>
-#include <array>
 #include "cli/text_output.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
+#include <limits>
+#include <span>
 #include <string_view>
+#include <utility>
 
 namespace qor::cli {
 
@@ -155,19 +158,190 @@ std::string headingLabel(std::string_view who, const MissionFacts& facts)
            std::to_string(facts.heading);
 }
 
+// Where a label's text is drawn: its baseline's start, end or middle.
+struct TextPlace {
+    double x = 0;
+    double y = 0;
+    std::string_view anchor = "start";
+};
+
+// The room a text takes at most, from an estimate of its letters' width.
+struct TextSize {
+    double width = 0;
+    double fontSize = 0;
+};
+
+constexpr double FlightLabelSize = 10;
+constexpr double FriendLabelSize = 12;
+constexpr double FriendLineStep = 16;
+constexpr double FlightDotRadius = 4.5;
+constexpr double PlayerDotRadius = 4;
+constexpr double WingmanRingRadius = 8;
+// How much further out than beside its dot a crowded label may go.
+constexpr double MaxLabelStep = 50;
+
+// Wider than the letters of the fonts named are on average, bold ones too.
+TextSize sizeOf(std::string_view text, double fontSize, bool bold = false)
+{
+    return {static_cast<double>(text.size()) * fontSize * (bold ? 0.7 : 0.62), fontSize};
+}
+
+// The room of `lines` lines of text of that size, the first at the place.
+MapBox boxOf(const TextPlace& place, const TextSize& size, int lines = 1)
+{
+    const double left = place.anchor == "start" ? place.x
+                        : place.anchor == "end" ? place.x - size.width
+                                                : place.x - size.width / 2;
+    return {left - 1, place.y - 0.8 * size.fontSize - 1, left + size.width + 1,
+            place.y + (lines - 1) * FriendLineStep + 0.25 * size.fontSize + 1};
+}
+
+MapBox dotBox(double x, double y, double radius)
+{
+    return {x - radius, y - radius, x + radius, y + radius};
+}
+
+// Puts each label at the first of its places where it lies on no label put
+// before, no dot and nothing outside the plot; where none is clear, at the
+// place with the fewest of them.
+class LabelPlacer {
+public:
+    explicit LabelPlacer(std::vector<MapBox> dots) { layout_.dots = std::move(dots); }
+
+    TextPlace place(std::span<const TextPlace> places, const TextSize& size, int lines = 1)
+    {
+        std::size_t best = 0;
+        int fewest = std::numeric_limits<int>::max();
+        for (std::size_t index = 0; index < places.size() && fewest > 0; ++index) {
+            const int hits = hitsOf(boxOf(places[index], size, lines));
+            if (hits < fewest) {
+                fewest = hits;
+                best = index;
+            }
+        }
+        layout_.labels.push_back(boxOf(places[best], size, lines));
+        return places[best];
+    }
+
+    const MapLayout& layout() const { return layout_; }
+
+private:
+    int hitsOf(const MapBox& box) const
+    {
+        const auto hit = [&](const MapBox& other) { return box.overlaps(other); };
+        const bool inside = box.left >= PlotLeft && box.top >= PlotTop &&
+                            box.right <= PlotLeft + PlotSide && box.bottom <= PlotTop + PlotSide;
+        return static_cast<int>(std::ranges::count_if(layout_.labels, hit) +
+                                std::ranges::count_if(layout_.dots, hit)) +
+               (inside ? 0 : 1);
+    }
+
+    MapLayout layout_;
+};
+
+// The places tried for an enemy's label, nearest first: beside the dot on the
+// side towards the middle of the plot, as one flight's aircraft lie anywhere
+// in the enemies' square, then on the other side, above, below and aslant,
+// and so again further out.
+std::vector<TextPlace> flightLabelPlaces(double x, double y)
+{
+    const bool leftHalf = x < PlotLeft + PlotSide / 2;
+    const double inward = leftHalf ? 1 : -1;
+    const auto side = [](double direction) -> std::string_view {
+        return direction > 0 ? "start" : "end";
+    };
+    std::vector<TextPlace> places;
+    for (double step = 0; step <= MaxLabelStep; step += 10) {
+        const double beside = 7 + step;
+        places.push_back({x + inward * beside, y + 3.5, side(inward)});
+        places.push_back({x - inward * beside, y + 3.5, side(-inward)});
+        places.push_back({x, y - 8 - step, "middle"});
+        places.push_back({x, y + 15 + step, "middle"});
+        for (const double direction : {inward, -inward}) {
+            places.push_back({x + direction * (5 + step), y - 6 - step, side(direction)});
+            places.push_back({x + direction * (5 + step), y + 13 + step, side(direction)});
+        }
+    }
+    return places;
+}
+
+// The places tried for the player's label, with the wingman's a line below
+// it: below and right of the dot, above it, then on the left.
+std::array<TextPlace, 4> friendLabelPlaces(double x, double y, int lines)
+{
+    const double above = y - 8 - (lines - 1) * FriendLineStep;
+    return {{{x + 10, y + 16, "start"},
+             {x + 10, above, "start"},
+             {x - 10, y + 16, "end"},
+             {x - 10, above, "end"}}};
+}
+
+// Every label's place: the player's first (the wingman's follows it), then
+// each flight's aircraft's.
+struct LabelPlaces {
+    TextPlace player;
+    std::vector<std::vector<TextPlace>> flights;
+    MapLayout layout;
+};
+
+std::vector<MapBox> dotsOf(const Frame& frame, const MissionFacts& facts)
+{
+    std::vector<MapBox> dots{
+        dotBox(frame.px(facts.player.x), frame.py(facts.player.z), PlayerDotRadius)};
+    if (facts.wingman) {
+        dots.push_back(
+            dotBox(frame.px(facts.wingman->x), frame.py(facts.wingman->z), WingmanRingRadius));
+    }
+    for (const EnemyFlight& flight : facts.flights()) {
+        for (const GroundPoint& position : flight.positions())
+            dots.push_back(dotBox(frame.px(position.x), frame.py(position.z), FlightDotRadius));
+    }
+    return dots;
+}
+
+TextSize friendLabelSize(const MissionFacts& facts)
+{
+    const TextSize player = sizeOf(headingLabel("Player", facts), FriendLabelSize, true);
+    if (!facts.wingman) return player;
+    return {std::max(player.width, sizeOf(headingLabel("Wingman", facts), FriendLabelSize).width),
+            FriendLabelSize};
+}
+
+LabelPlaces placeLabels(const Frame& frame, const MissionFacts& facts)
+{
+    LabelPlacer placer(dotsOf(frame, facts));
+    LabelPlaces places;
+    const int lines = facts.wingman ? 2 : 1;
+    places.player =
+        placer.place(friendLabelPlaces(frame.px(facts.player.x), frame.py(facts.player.z), lines),
+                     friendLabelSize(facts), lines);
+    for (const EnemyFlight& flight : facts.flights()) {
+        const TextSize size = sizeOf(flight.model, FlightLabelSize);
+        std::vector<TextPlace>& flightPlaces = places.flights.emplace_back();
+        for (const GroundPoint& position : flight.positions()) {
+            flightPlaces.push_back(
+                placer.place(flightLabelPlaces(frame.px(position.x), frame.py(position.z)), size));
+        }
+    }
+    places.layout = placer.layout();
+    return places;
+}
+
 // The wingman starts a hundred units from the player, less than a pixel here:
-// its ring surrounds the player's dot, and their labels stack below them.
-void drawFriends(SvgWriter& svg, const Frame& frame, const MissionFacts& facts)
+// its ring surrounds the player's dot, and its label follows the player's.
+void drawFriends(SvgWriter& svg, const Frame& frame, const MissionFacts& facts,
+                 const TextPlace& label)
 {
     const double x = frame.px(facts.player.x);
     const double y = frame.py(facts.player.z);
-    svg.circle(x, y, 4, "fill=\"#000000\"");
-    svg.text(x + 10, y + 16, headingLabel("Player", facts), "font-weight=\"bold\"");
+    svg.circle(x, y, PlayerDotRadius, "fill=\"#000000\"");
+    svg.text(label.x, label.y, headingLabel("Player", facts), "font-weight=\"bold\"", label.anchor);
     if (!facts.wingman) return;
     const double wx = frame.px(facts.wingman->x);
     const double wy = frame.py(facts.wingman->z);
-    svg.circle(wx, wy, 8, "fill=\"none\" stroke=\"#000000\" stroke-width=\"1.5\"");
-    svg.text(wx + 10, wy + 32, headingLabel("Wingman", facts));
+    svg.circle(wx, wy, WingmanRingRadius, "fill=\"none\" stroke=\"#000000\" stroke-width=\"1.5\"");
+    svg.text(label.x + wx - x, label.y + wy - y + FriendLineStep, headingLabel("Wingman", facts),
+             "", label.anchor);
 }
 
 std::string fillOf(std::string_view colour) { return "fill=\"" + std::string(colour) + "\""; }
@@ -176,30 +350,26 @@ void drawFlightMarkers(SvgWriter& svg, const Frame& frame, const EnemyFlight& fl
                        std::string_view colour)
 {
     for (const GroundPoint& position : flight.positions())
-        svg.circle(frame.px(position.x), frame.py(position.z), 4.5,
+        svg.circle(frame.px(position.x), frame.py(position.z), FlightDotRadius,
                    fillOf(colour) + " stroke=\"#ffffff\" stroke-width=\"1\"");
 }
 
-// Each aircraft carries its model beside it, on the side towards the middle
-// of the plot, as one flight's aircraft lie anywhere in the enemies' square.
-void drawFlightLabels(SvgWriter& svg, const Frame& frame, const EnemyFlight& flight,
+void drawFlightLabels(SvgWriter& svg, const EnemyFlight& flight, std::span<const TextPlace> places,
                       std::string_view colour)
 {
-    for (const GroundPoint& position : flight.positions()) {
-        const double x = frame.px(position.x);
-        const bool leftHalf = x < PlotLeft + PlotSide / 2;
-        svg.text(leftHalf ? x + 7 : x - 7, frame.py(position.z) + 3.5, flight.model,
-                 fillOf(colour) + " font-size=\"10\"", leftHalf ? "start" : "end");
-    }
+    for (const TextPlace& place : places)
+        svg.text(place.x, place.y, flight.model, fillOf(colour) + " font-size=\"10\"",
+                 place.anchor);
 }
 
 // Markers go over every label, so that no label hides an aircraft.
-void drawFlights(SvgWriter& svg, const Frame& frame, const MissionFacts& facts)
+void drawFlights(SvgWriter& svg, const Frame& frame, const MissionFacts& facts,
+                 const LabelPlaces& places)
 {
-    for (const auto draw : {drawFlightLabels, drawFlightMarkers}) {
-        for (std::size_t index = 0; index < facts.flights().size(); ++index)
-            draw(svg, frame, facts.flights()[index], FlightColours[index]);
-    }
+    for (std::size_t index = 0; index < facts.flights().size(); ++index)
+        drawFlightLabels(svg, facts.flights()[index], places.flights[index], FlightColours[index]);
+    for (std::size_t index = 0; index < facts.flights().size(); ++index)
+        drawFlightMarkers(svg, frame, facts.flights()[index], FlightColours[index]);
 }
 
 void drawLegend(SvgWriter& svg, const MissionFacts& facts)
@@ -242,14 +412,21 @@ std::string missionMapSvg(const Mission& mission)
 {
     const MissionFacts& facts = mission.facts();
     const Frame frame(facts);
+    const LabelPlaces places = placeLabels(frame, facts);
     SvgWriter svg;
     drawHeader(svg, mission);
     drawGrid(svg, frame);
-    drawFlights(svg, frame, facts);
-    drawFriends(svg, frame, facts);
+    drawFlights(svg, frame, facts, places);
+    drawFriends(svg, frame, facts, places.player);
     drawScaleBar(svg, frame);
     drawLegend(svg, facts);
     return svg.finish();
+}
+
+MapLayout missionMapLayout(const Mission& mission)
+{
+    const Frame frame(mission.facts());
+    return placeLabels(frame, mission.facts()).layout;
 }
 
 }  // namespace qor::cli

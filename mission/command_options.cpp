@@ -19,7 +19,7 @@ constexpr std::array<std::string_view, 2> HelpNames{"-h", "/?"};
 constexpr std::array<std::string_view, 1> HelpNames{"-h"};
 #endif
 
-constexpr std::array<CommandOption, 14> Options{{
+constexpr auto Options = std::to_array<CommandOption>({
     {"--aircraft", CatalogueText, "TEXT", "aircraft to fly (default \"{default}\")",
      &MissionSettings::aircraftText, &PlayerAircraftCatalogue},
     {"--theatre", CatalogueText, "TEXT", "theatre to fly in (default \"{default}\")",
@@ -60,6 +60,26 @@ constexpr std::array<CommandOption, 14> Options{{
              "none of the options above",
      .field = &CommandSettings::checkFile,
      .action = CommandAction::Check},
+// Wine's prefixes and the desktop's menu are the Linux user's; on Windows the
+// installer finds QOR's folder.
+#ifndef _WIN32
+    {.name = "--find-qor",
+     .help = "list the QOR folders (those holding QOR.BAT) in your wine prefixes: $WINEPREFIX, "
+             "~/.wine, and those of Lutris, PlayOnLinux, Bottles and Steam",
+     .field = &CommandSettings::action,
+     .action = CommandAction::FindQor},
+    {.name = "--install-menu-entry",
+     .value = OptionalFolder,
+     .valueName = "[DIR]",
+     .help = "make your own menu entry for the window, which starts it in DIR, or in the one QOR "
+             "folder that --find-qor finds",
+     .field = &CommandSettings::menuEntryFolder,
+     .action = CommandAction::InstallMenuEntry},
+    {.name = "--remove-menu-entry",
+     .help = "remove the menu entry that --install-menu-entry made",
+     .field = &CommandSettings::action,
+     .action = CommandAction::RemoveMenuEntry},
+#endif
     {.name = "--help",
      .help = "show this help and exit",
      .field = &CommandSettings::action,
@@ -69,7 +89,7 @@ constexpr std::array<CommandOption, 14> Options{{
      .help = "show the version and exit",
      .field = &CommandSettings::action,
      .action = CommandAction::Version},
-}};
+});
 
 // A flag sets a flag or the action, and an option with a value sets anything
 // else. (That only a catalogue text has a table is for the tests to hold: the

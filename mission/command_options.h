@@ -15,9 +15,24 @@ namespace qor {
 inline constexpr std::string_view CommandProgramName = "qor-mission";
 
 // What the command does, in rising precedence: of several actions asked for,
-// the one listed last here wins, except that Check is refused beside List and
-// beside an option that generates.
-enum class CommandAction { Generate, Check, List, Version, Help };
+// the one listed last here wins, except that those from Check to
+// RemoveMenuEntry stand alone: each is refused beside another of them,
+// beside List and beside an option that generates.
+enum class CommandAction {
+    Generate,
+    Check,
+    FindQor,
+    InstallMenuEntry,
+    RemoveMenuEntry,
+    List,
+    Version,
+    Help
+};
+
+constexpr bool standsAlone(CommandAction action)
+{
+    return action >= CommandAction::Check && action < CommandAction::List;
+}
 
 // What the options set: the mission's settings, how the mission is made and
 // written, and what the command does instead.
@@ -29,6 +44,7 @@ struct CommandSettings {
     std::optional<std::string> checkFile;
     bool summary = false;  // print the mission in words after writing it
     std::string mapFile;   // also save a picture of the mission there, unless empty
+    std::optional<std::string> menuEntryFolder;  // "" for the one QOR folder found
 };
 
 // What kind of value an option takes.
@@ -38,6 +54,8 @@ enum class OptionValue {
     SkillNumber,
     SeedNumber,
     FileName,
+    // A folder, or none: after "=", or as the next argument unless that begins with "-".
+    OptionalFolder,
 };
 
 template <class Value>

@@ -12,7 +12,8 @@ packages=(
   qt6-base-dev libgl-dev fonts-liberation
   libgtest-dev libgmock-dev libbenchmark-dev
   libxml2-utils librsvg2-bin fiu-utils strace
-  xvfb x11-utils openbox qt6-gtk-platformtheme
+  xvfb x11-utils openbox qt6-gtk-platformtheme xdotool
+  desktop-file-utils libgtk-3-bin
   locales libc-l10n
   "$@"
 )

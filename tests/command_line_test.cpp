@@ -211,8 +211,18 @@ TEST_F(Command, BadMapOrSummaryUsageExitsTwoAndTouchesNothing)
 
 #ifdef _WIN32
 #define QOR_HELP_NAMES "-h, /?, --help    "
+#define QOR_WINE_OPTIONS ""
 #else
 #define QOR_HELP_NAMES "-h, --help        "
+#define QOR_WINE_OPTIONS                                                                \
+    "  --find-qor        list the QOR folders (those holding QOR.BAT) in your wine\n"   \
+    "                    prefixes: $WINEPREFIX, ~/.wine, and those of Lutris,\n"        \
+    "                    PlayOnLinux, Bottles and Steam\n"                              \
+    "  --install-menu-entry [DIR]\n"                                                    \
+    "                    make your own menu entry for the window, which starts it in\n" \
+    "                    DIR, or in the one QOR folder that --find-qor finds\n"         \
+    "  --remove-menu-entry\n"                                                           \
+    "                    remove the menu entry that --install-menu-entry made\n"
 #endif
 
 // Every option with its value, the catalogue's defaults, wrapped within 79 columns.
@@ -236,7 +246,7 @@ Write a random QOR air-combat mission, as the window's "Generate Mission" does.
   --list            list the aircraft, theatres and weather, with their files
   --check FILE      check that FILE is a well-formed mission of this program;
                     writes nothing, and takes none of the options above
-  )" QOR_HELP_NAMES R"(show this help and exit
+)" QOR_WINE_OPTIONS "  " QOR_HELP_NAMES R"(show this help and exit
   --version         show the version and exit
 
 A text that names nothing in the catalogue is written as the catalogue's
