@@ -536,6 +536,7 @@ struct EchoedText {
     std::string text;
     std::string onUtf8;
     std::string onEightBit;
+    bool windowsName = false;  // Windows takes it as a file's name
 };
 
 // Where the command echoes a text: the arguments that make it say so, with
@@ -577,6 +578,19 @@ const std::vector<EchoedText>& echoedTexts()
         {"escape sequences", "\x1b]0;owned\a\x1b[2J", "\\e]0;owned\\a\\e[2J",
          "\\e]0;owned\\a\\e[2J"},
         {"100 kB", huge, hugeShown, hugeShown},
+        // An 8-bit terminal shows them as letters, but for the C1 bytes.
+        {"bidirectional controls", "report\u202em.gvs \u2066\u2067\u2068\u2069 \u200e\u200f\u061c",
+         "report\\xe2\\x80\\xaem.gvs \\xe2\\x81\\xa6\\xe2\\x81\\xa7\\xe2\\x81\\xa8"
+         "\\xe2\\x81\\xa9 \\xe2\\x80\\x8e\\xe2\\x80\\x8f\\xd8\\x9c",
+         "report\xe2\\x80\xaem.gvs \xe2\\x81\xa6\xe2\\x81\xa7\xe2\\x81\xa8\xe2\\x81\xa9 "
+         "\xe2\\x80\\x8e\xe2\\x80\\x8f\xd8\\x9c",
+         true},
+        {"zero-width and other format characters", "\ufeffzero\u200bwidth\u200c\u200d\u2060\u00ad",
+         "\\xef\\xbb\\xbfzero\\xe2\\x80\\x8bwidth\\xe2\\x80\\x8c\\xe2\\x80\\x8d"
+         "\\xe2\\x81\\xa0\\xc2\\xad",
+         "\xef\xbb\xbfzero\xe2\\x80\\x8bwidth\xe2\\x80\\x8c\xe2\\x80\\x8d\xe2\\x81\xa0"
+         "\xc2\xad",
+         true},
     };
     return texts;
 }
@@ -615,6 +629,7 @@ const std::vector<Echo>& echoes()
          {"--seed", "7", "--output", "%/m"},
          "qor-mission: Cannot create file ",
          "/m: No such file or directory\n"},
+#endif
         {"wrote", {"--seed", "7", "--output", "%"}, "Wrote ", ": 116 lines, seed 7\n", true},
         {"wrote map", {"--seed", "7", "--map", "%"}, "lines, seed 7\nWrote ", "\n", true},
         {"checked", {"--check", "%"}, "", ": ok, ", true, true},
@@ -624,13 +639,13 @@ const std::vector<Echo>& echoes()
          "' and --output '",
          true,
          true},
-#endif
     };
     return all;
 }
 
 // What a terminal would act on: a C0 control but the line break, DEL, a C1
-// control in UTF-8, and on an 8-bit terminal every byte from 0x80 to 0x9F.
+// control in UTF-8, and on an 8-bit terminal every byte from 0x80 to 0x9F;
+// and what changes how a UTF-8 terminal shows the text around it.
 std::size_t steeringByte(std::string_view shown, Encoding terminal)
 {
     const auto isC1 = [](char c) {
@@ -641,6 +656,12 @@ std::size_t steeringByte(std::string_view shown, Encoding terminal)
         const bool encodedC1 = shown[i] == '\xc2' && i + 1 < shown.size() && isC1(shown[i + 1]);
         const bool c1 = terminal == Encoding::Utf8 ? encodedC1 : isC1(shown[i]);
         if ((isControlByte(shown[i]) && shown[i] != '\n') || c1) return i;
+    }
+    if (terminal != Encoding::Utf8) return std::string_view::npos;
+    // A few of the invisible format characters, in UTF-8.
+    for (const std::string_view invisible :
+         {"\u202e", "\u2066", "\u2069", "\u200b", "\u200f", "\u061c", "\ufeff", "\u00ad"}) {
+        if (const std::size_t at = shown.find(invisible); at != shown.npos) return at;
     }
     return std::string_view::npos;
 }
@@ -655,6 +676,9 @@ TEST_F(Command, EveryEchoShowsTheTextEscapedAndCut)
                 terminal == Encoding::Utf8 ? text.onUtf8 : text.onEightBit;
             for (const Echo& echo : echoes()) {
                 if (echo.fileName && text.text.size() > 255) continue;
+#ifdef _WIN32
+                if (echo.fileName && !text.windowsName) continue;
+#endif
                 if (echo.existing)
                     test::writeFile(text.text, composeMission(MissionSettings{}, 7).text());
                 const std::vector<std::string> words = echo.with(text.text);
