@@ -125,7 +125,8 @@ TEST_F(Command, FailedSaveExitsOneAndKeepsTheEarlierFile)
     std::filesystem::create_directory("vaskel.m");
     const Outcome result = run({});
     EXPECT_EQ(result.code, ExitCode::Failure);
-    EXPECT_EQ(result.err, "qor-mission: Cannot create file vaskel.m: Is a directory\n");
+    EXPECT_EQ(result.err, "qor-mission: Cannot create file vaskel.m: " +
+                              std::string(expected::FolderInTheWayCause) + "\n");
     EXPECT_EQ(result.out, "");
     EXPECT_TRUE(std::filesystem::is_directory("vaskel.m"));
 }
@@ -178,9 +179,8 @@ TEST_F(Command, MapThatCannotBeSavedFailsAndTheMissionStays)
 {
     const Outcome result = run({"--seed", "7", "--summary", "--map", "no/such/folder/map.svg"});
     EXPECT_EQ(result.code, ExitCode::Failure);
-    EXPECT_EQ(
-        result.err,
-        "qor-mission: Cannot create file no/such/folder/map.svg: No such file or directory\n");
+    EXPECT_EQ(result.err, "qor-mission: Cannot create file no/such/folder/map.svg: " +
+                              std::string(expected::MissingFolderCause) + "\n");
     EXPECT_EQ(result.out, "Wrote vaskel.m: 116 lines, seed 7\n");
     EXPECT_EQ(readFile("vaskel.m"), composeMission(MissionSettings{}, 7).text());
 }
@@ -679,8 +679,10 @@ TEST_F(Command, EveryEchoShowsTheTextEscapedAndCut)
 #ifdef _WIN32
                 if (echo.fileName && !text.windowsName) continue;
 #endif
-                if (echo.existing)
-                    test::writeFile(text.text, composeMission(MissionSettings{}, 7).text());
+                if (echo.existing) {
+                    const std::u8string name(text.text.begin(), text.text.end());
+                    test::writeFile(name, composeMission(MissionSettings{}, 7).text());
+                }
                 const std::vector<std::string> words = echo.with(text.text);
                 const Outcome result = run({words.begin(), words.end()}, terminal);
                 const std::string shown = result.out + result.err;
@@ -704,7 +706,8 @@ TEST_F(Command, FailedSavesSayWhy)
     const std::string tooLong(300, 'v');
     const std::pair<std::vector<std::string_view>, std::string> cases[] = {
         {{"--output", "missing/vaskel.m"},
-         "qor-mission: Cannot create file missing/vaskel.m: No such file or directory\n"},
+         "qor-mission: Cannot create file missing/vaskel.m: " +
+             std::string(expected::MissingFolderCause) + "\n"},
 #ifndef _WIN32
         // Windows has no one word for a name too long.
         {{"--output", tooLong},
@@ -717,6 +720,14 @@ TEST_F(Command, FailedSavesSayWhy)
          "qor-mission: Cannot create file nul.txt: nul is a device, not a file\n"},
         {{"--output", "sub\\COM1 .m"},
          "qor-mission: Cannot create file sub\\COM1 .m: COM1 is a device, not a file\n"},
+        {{"--output", "NUL:"},
+         "qor-mission: Cannot create file NUL:: NUL is a device, not a file\n"},
+        {{"--output", "NUL\\."},
+         "qor-mission: Cannot create file NUL\\.: NUL is a device, not a file\n"},
+        {{"--output", "COM1:"},
+         "qor-mission: Cannot create file COM1:: COM1 is a device, not a file\n"},
+        {{"--output", "vaskel.m", "--map", "NUL::$DATA"},
+         "qor-mission: Cannot create file NUL::$DATA: NUL is a device, not a file\n"},
 #endif
     };
     for (const auto& [arguments, said] : cases) {
@@ -775,6 +786,53 @@ TEST_F(Command, DescriptorsAsOutputsGetTheMissionAsTheyStand)
     }
     EXPECT_EQ(folder.entries(), std::set<std::string>{});
     std::printf("%d descriptors as outputs tried, %d whole\n", tried, whole);
+}
+
+// A map into standard output would follow the mission there, or replace the
+// file that standard output writes: refused before anything is written,
+// whatever name leads there. A map beside it is written.
+TEST_F(Command, MapIntoStandardOutputIsRefused)
+{
+    struct Case {
+        std::string map;
+        std::string redirections;
+        bool sameFile;
+    };
+    const Case cases[] = {
+        {"/dev/stdout", "", true},
+        {"/dev/fd/1", "", true},
+        {"/proc/self/fd/1", "", true},
+        {"/dev/fd/5", "5>&1", true},
+        {"/dev/fd/5", "5>out.m >out.m", true},
+        {"/dev/stderr", "2>&1", true},
+        {"out.m", ">out.m", true},
+        {"./out.m", ">out.m", true},
+        {"map.svg", ">out.m", false},
+        {"/dev/fd/5", "5>map.svg >out.m", false},
+        {"/dev/stderr", "2>map.svg >out.m", false},
+    };
+    const std::string mission = composeMission(MissionSettings{}, 7).text();
+    for (const Case& c : cases) {
+        // The exit status first, then what the command said and wrote
+        // through the pipe.
+        const std::string command = "{ " + Program + " --seed 7 --output - --map " + c.map + " " +
+                                    c.redirections + "; echo $? >status; } 2>said | cat >piped; " +
+                                    "cat status said piped";
+        SCOPED_TRACE(command);
+        const std::string shown = test::runCommand(command).out;
+        if (c.sameFile) {
+            EXPECT_EQ(shown, "2\nqor-mission: --map '" + c.map +
+                                 "' and --output '-' name the same file; see 'qor-mission "
+                                 "--help'\n");
+            EXPECT_FALSE(std::filesystem::exists("out.m") &&
+                         std::filesystem::file_size("out.m") > 0);
+        } else {
+            EXPECT_EQ(shown.substr(0, 2), "0\n") << shown;
+            EXPECT_EQ(readFile("out.m"), mission);
+        }
+        for (const auto& entry : std::filesystem::directory_iterator("."))
+            std::filesystem::remove(entry);
+    }
 }
 
 // The causes the command gives are English whatever the user's language, as
