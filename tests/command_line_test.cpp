@@ -464,6 +464,33 @@ TEST_F(Command, ProgramPassesOnTheExitCodesAndBytes)
     EXPECT_EQ(mission.out, Golden);
 }
 
+#ifdef _WIN32
+// The built program run by cmd: a map by the short name that the new mission
+// will get, a map of the file that cmd sends standard output into, and
+// device spellings are each refused before anything is written.
+TEST_F(Command, ProgramRefusesMapsOntoTheMissionAndDevices)
+{
+    const std::pair<std::string, int> cases[] = {
+        {"--seed 7 --output mission-file.m --map MISSIO~1.M", 2},
+        {"--seed 7 --output mission-file.m --map MISS~FBS.M", 2},
+        {"--seed 7 --output - --map out.m >out.m", 2},
+        {"--seed 7 --output - --map OUT.M >out.m", 2},
+        {"--seed 7 --output NUL:", 1},
+        {"--seed 7 --output NUL::$DATA", 1},
+        {"--seed 7 --output COM1:", 1},
+        {"--seed 7 --output CONIN$", 1},
+    };
+    for (const auto& [arguments, code] : cases) {
+        EXPECT_EQ(runProgram(arguments).exitCode, code) << arguments;
+        for (const auto& entry : std::filesystem::directory_iterator(".")) {
+            EXPECT_EQ(entry.path().filename(), "out.m") << arguments;
+            EXPECT_EQ(std::filesystem::file_size(entry.path()), 0u) << arguments;
+            std::filesystem::remove(entry.path());
+        }
+    }
+}
+#endif
+
 // A UTF-8 locale: the name's letters reach the terminal as they are.
 TEST_F(Command, ProgramTakesTextsBeyondAscii)
 {
