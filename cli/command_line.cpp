@@ -264,16 +264,20 @@ void resolveStandingAlone(CommandRequest& request)
     request.action = action;
 }
 
-// The map would replace the mission it shows, under whatever name.
+// The map would replace the mission it shows, under whatever name, or
+// follow it into standard output.
 void checkMapFile(const CommandRequest& request)
 {
-    if (request.mapFile.empty() || request.output == StandardOutputName) return;
+    if (request.mapFile.empty()) return;
     const std::string map(commandOption(&CommandSettings::mapFile).name);
     const std::string output(commandOption(&CommandSettings::output).name);
     const std::string mapFile = shownText(request.mapFile, request.terminal);
     if (request.mapFile == request.output)
         badUsage(map + " and " + output + " both name '" + mapFile + "'");
-    if (sameSaveTarget(request.mapFile, request.output)) {
+    const bool sameTarget = request.output == StandardOutputName
+                                ? writesIntoStandardOutput(request.mapFile)
+                                : sameSaveTarget(request.mapFile, request.output);
+    if (sameTarget) {
         badUsage(map + " '" + mapFile + "' and " + output + " '" +
                  shownText(request.output, request.terminal) + "' name the same file");
     }

@@ -69,6 +69,12 @@ int openDescriptorNamed(const std::string& fileName);
 // file is there yet or not; or two names of one file.
 bool sameSaveTarget(const std::string& first, const std::string& second);
 
+// Whether a save to the name would write into what this process's standard
+// output writes into: a name of one of its descriptors that is open on the
+// same file, pipe or terminal (/dev/stdout, /dev/fd/1, /proc/self/fd/1, a
+// copy of the descriptor), or a name of the file that it is open on.
+bool writesIntoStandardOutput(const std::string& fileName);
+
 // The name of the file that a save to fileName writes, as the system makes
 // it of the name: on Windows without the dots and spaces that end it (a save
 // to "vaskel.m." writes vaskel.m); elsewhere fileName itself.

@@ -682,6 +682,17 @@ int openDescriptorNamed(const std::string& fileName)
     return fileName.empty() ? -1 : resolveLinks(fileName).descriptor;
 }
 
+bool writesIntoStandardOutput(const std::string& fileName)
+{
+    struct stat output, named;
+    if (fileName.empty() || ::fstat(STDOUT_FILENO, &output) != 0) return false;
+    const int descriptor = openDescriptorNamed(fileName);
+    const bool found = descriptor >= 0
+                           ? ::fstat(descriptor, &named) == 0
+                           : S_ISREG(output.st_mode) && ::stat(fileName.c_str(), &named) == 0;
+    return found && named.st_dev == output.st_dev && named.st_ino == output.st_ino;
+}
+
 std::string savedFileName(const std::string& fileName) { return fileName; }
 
 bool sameSaveTarget(const std::string& first, const std::string& second)

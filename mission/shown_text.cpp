@@ -1,5 +1,6 @@
 #include "mission/shown_text.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -20,6 +21,26 @@ constexpr std::array<std::pair<char, char>, 8> NamedEscapes{{
 
 bool isPrintableAscii(char c) { return c >= 0x20 && c < 0x7f; }
 
+// The format characters (Unicode's category Cf, as of Unicode 15): invisible
+// marks such as the bidirectional controls and the zero-width characters,
+// which change how the text around them shows ("report\u202em.gvs" shows as
+// "reportsvg.m").
+constexpr std::array<std::pair<char32_t, char32_t>, 21> FormatCharacters{{
+    {0xad, 0xad},       {0x600, 0x605},     {0x61c, 0x61c},     {0x6dd, 0x6dd},
+    {0x70f, 0x70f},     {0x890, 0x891},     {0x8e2, 0x8e2},     {0x180e, 0x180e},
+    {0x200b, 0x200f},   {0x202a, 0x202e},   {0x2060, 0x2064},   {0x2066, 0x206f},
+    {0xfeff, 0xfeff},   {0xfff9, 0xfffb},   {0x110bd, 0x110bd}, {0x110cd, 0x110cd},
+    {0x13430, 0x1343f}, {0x1bca0, 0x1bca3}, {0x1d173, 0x1d17a}, {0xe0001, 0xe0001},
+    {0xe0020, 0xe007f},
+}};
+
+bool isFormatCharacter(char32_t code)
+{
+    return std::ranges::any_of(FormatCharacters, [code](const auto& range) {
+        return code >= range.first && code <= range.second;
+    });
+}
+
 void appendEscaped(std::string& shown, unsigned char byte)
 {
     for (const auto& [character, name] : NamedEscapes) {
@@ -33,7 +54,7 @@ void appendEscaped(std::string& shown, unsigned char byte)
 }
 
 // The length of the valid UTF-8 sequence of a printable character that
-// starts the text, or 0.
+// starts the text, or 0: a C1 control or a format character is not one.
 std::size_t printableSequenceLength(std::string_view text)
 {
     const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
@@ -62,7 +83,8 @@ std::size_t printableSequenceLength(std::string_view text)
     const bool overlong = code < Smallest[length];
     const bool surrogate = code >= 0xd800 && code <= 0xdfff;
     const bool c1Control = code < 0xa0;
-    return overlong || surrogate || c1Control || code > 0x10ffff ? 0 : length;
+    const bool invalid = overlong || surrogate || code > 0x10ffff;
+    return invalid || c1Control || isFormatCharacter(code) ? 0 : length;
 }
 
 // The length of the character that starts the text when the encoding shows

@@ -11,7 +11,9 @@ inline constexpr std::size_t MaxShownBytes = 200;
 
 // What the bytes beyond ASCII of a shown text are taken for where it is shown.
 enum class Encoding {
-    // UTF-8, on a UTF-8 terminal: valid characters stay, C1 controls do not.
+    // UTF-8, on a UTF-8 terminal: valid characters stay, but for the C1
+    // controls and the invisible format characters (category Cf: the
+    // bidirectional controls, the zero-width characters, ...).
     Utf8,
     // An 8-bit code page, on a terminal of one, which takes 0x80 to 0x9F as C1
     // controls: the bytes 0xa0 to 0xff stay.

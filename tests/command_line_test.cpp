@@ -125,7 +125,8 @@ TEST_F(Command, FailedSaveExitsOneAndKeepsTheEarlierFile)
     std::filesystem::create_directory("vaskel.m");
     const Outcome result = run({});
     EXPECT_EQ(result.code, ExitCode::Failure);
-    EXPECT_EQ(result.err, "qor-mission: Cannot create file vaskel.m: Is a directory\n");
+    EXPECT_EQ(result.err, "qor-mission: Cannot create file vaskel.m: " +
+                              std::string(expected::FolderInTheWayCause) + "\n");
     EXPECT_EQ(result.out, "");
     EXPECT_TRUE(std::filesystem::is_directory("vaskel.m"));
 }
@@ -178,9 +179,8 @@ TEST_F(Command, MapThatCannotBeSavedFailsAndTheMissionStays)
 {
     const Outcome result = run({"--seed", "7", "--summary", "--map", "no/such/folder/map.svg"});
     EXPECT_EQ(result.code, ExitCode::Failure);
-    EXPECT_EQ(
-        result.err,
-        "qor-mission: Cannot create file no/such/folder/map.svg: No such file or directory\n");
+    EXPECT_EQ(result.err, "qor-mission: Cannot create file no/such/folder/map.svg: " +
+                              std::string(expected::MissingFolderCause) + "\n");
     EXPECT_EQ(result.out, "Wrote vaskel.m: 116 lines, seed 7\n");
     EXPECT_EQ(readFile("vaskel.m"), composeMission(MissionSettings{}, 7).text());
 }
@@ -474,6 +474,33 @@ TEST_F(Command, ProgramPassesOnTheExitCodesAndBytes)
     EXPECT_EQ(mission.out, Golden);
 }
 
+#ifdef _WIN32
+// The built program run by cmd: a map by the short name that the new mission
+// will get, a map of the file that cmd sends standard output into, and
+// device spellings are each refused before anything is written.
+TEST_F(Command, ProgramRefusesMapsOntoTheMissionAndDevices)
+{
+    const std::pair<std::string, int> cases[] = {
+        {"--seed 7 --output mission-file.m --map MISSIO~1.M", 2},
+        {"--seed 7 --output mission-file.m --map MISS~FBS.M", 2},
+        {"--seed 7 --output - --map out.m >out.m", 2},
+        {"--seed 7 --output - --map OUT.M >out.m", 2},
+        {"--seed 7 --output NUL:", 1},
+        {"--seed 7 --output NUL::$DATA", 1},
+        {"--seed 7 --output COM1:", 1},
+        {"--seed 7 --output CONIN$", 1},
+    };
+    for (const auto& [arguments, code] : cases) {
+        EXPECT_EQ(runProgram(arguments).exitCode, code) << arguments;
+        for (const auto& entry : std::filesystem::directory_iterator(".")) {
+            EXPECT_EQ(entry.path().filename(), "out.m") << arguments;
+            EXPECT_EQ(std::filesystem::file_size(entry.path()), 0u) << arguments;
+            std::filesystem::remove(entry.path());
+        }
+    }
+}
+#endif
+
 // A UTF-8 locale: the name's letters reach the terminal as they are.
 TEST_F(Command, ProgramTakesTextsBeyondAscii)
 {
@@ -546,6 +573,7 @@ struct EchoedText {
     std::string text;
     std::string onUtf8;
     std::string onEightBit;
+    bool windowsName = false;  // Windows takes it as a file's name
 };
 
 // Where the command echoes a text: the arguments that make it say so, with
@@ -587,6 +615,19 @@ const std::vector<EchoedText>& echoedTexts()
         {"escape sequences", "\x1b]0;owned\a\x1b[2J", "\\e]0;owned\\a\\e[2J",
          "\\e]0;owned\\a\\e[2J"},
         {"100 kB", huge, hugeShown, hugeShown},
+        // An 8-bit terminal shows them as letters, but for the C1 bytes.
+        {"bidirectional controls", "report\u202em.gvs \u2066\u2067\u2068\u2069 \u200e\u200f\u061c",
+         "report\\xe2\\x80\\xaem.gvs \\xe2\\x81\\xa6\\xe2\\x81\\xa7\\xe2\\x81\\xa8"
+         "\\xe2\\x81\\xa9 \\xe2\\x80\\x8e\\xe2\\x80\\x8f\\xd8\\x9c",
+         "report\xe2\\x80\xaem.gvs \xe2\\x81\xa6\xe2\\x81\xa7\xe2\\x81\xa8\xe2\\x81\xa9 "
+         "\xe2\\x80\\x8e\xe2\\x80\\x8f\xd8\\x9c",
+         true},
+        {"zero-width and other format characters", "\ufeffzero\u200bwidth\u200c\u200d\u2060\u00ad",
+         "\\xef\\xbb\\xbfzero\\xe2\\x80\\x8bwidth\\xe2\\x80\\x8c\\xe2\\x80\\x8d"
+         "\\xe2\\x81\\xa0\\xc2\\xad",
+         "\xef\xbb\xbfzero\xe2\\x80\\x8bwidth\xe2\\x80\\x8c\xe2\\x80\\x8d\xe2\\x81\xa0"
+         "\xc2\xad",
+         true},
     };
     return texts;
 }
@@ -625,6 +666,7 @@ const std::vector<Echo>& echoes()
          {"--seed", "7", "--output", "%/m"},
          "qor-mission: Cannot create file ",
          "/m: No such file or directory\n"},
+#endif
         {"wrote", {"--seed", "7", "--output", "%"}, "Wrote ", ": 116 lines, seed 7\n", true},
         {"wrote map", {"--seed", "7", "--map", "%"}, "lines, seed 7\nWrote ", "\n", true},
         {"checked", {"--check", "%"}, "", ": ok, ", true, true},
@@ -634,13 +676,13 @@ const std::vector<Echo>& echoes()
          "' and --output '",
          true,
          true},
-#endif
     };
     return all;
 }
 
 // What a terminal would act on: a C0 control but the line break, DEL, a C1
-// control in UTF-8, and on an 8-bit terminal every byte from 0x80 to 0x9F.
+// control in UTF-8, and on an 8-bit terminal every byte from 0x80 to 0x9F;
+// and what changes how a UTF-8 terminal shows the text around it.
 std::size_t steeringByte(std::string_view shown, Encoding terminal)
 {
     const auto isC1 = [](char c) {
@@ -651,6 +693,12 @@ std::size_t steeringByte(std::string_view shown, Encoding terminal)
         const bool encodedC1 = shown[i] == '\xc2' && i + 1 < shown.size() && isC1(shown[i + 1]);
         const bool c1 = terminal == Encoding::Utf8 ? encodedC1 : isC1(shown[i]);
         if ((isControlByte(shown[i]) && shown[i] != '\n') || c1) return i;
+    }
+    if (terminal != Encoding::Utf8) return std::string_view::npos;
+    // A few of the invisible format characters, in UTF-8.
+    for (const std::string_view invisible :
+         {"\u202e", "\u2066", "\u2069", "\u200b", "\u200f", "\u061c", "\ufeff", "\u00ad"}) {
+        if (const std::size_t at = shown.find(invisible); at != shown.npos) return at;
     }
     return std::string_view::npos;
 }
@@ -665,8 +713,13 @@ TEST_F(Command, EveryEchoShowsTheTextEscapedAndCut)
                 terminal == Encoding::Utf8 ? text.onUtf8 : text.onEightBit;
             for (const Echo& echo : echoes()) {
                 if (echo.fileName && text.text.size() > 255) continue;
-                if (echo.existing)
-                    test::writeFile(text.text, composeMission(MissionSettings{}, 7).text());
+#ifdef _WIN32
+                if (echo.fileName && !text.windowsName) continue;
+#endif
+                if (echo.existing) {
+                    const std::u8string name(text.text.begin(), text.text.end());
+                    test::writeFile(name, composeMission(MissionSettings{}, 7).text());
+                }
                 const std::vector<std::string> words = echo.with(text.text);
                 const Outcome result = run({words.begin(), words.end()}, terminal);
                 const std::string shown = result.out + result.err;
@@ -690,7 +743,8 @@ TEST_F(Command, FailedSavesSayWhy)
     const std::string tooLong(300, 'v');
     const std::pair<std::vector<std::string_view>, std::string> cases[] = {
         {{"--output", "missing/vaskel.m"},
-         "qor-mission: Cannot create file missing/vaskel.m: No such file or directory\n"},
+         "qor-mission: Cannot create file missing/vaskel.m: " +
+             std::string(expected::MissingFolderCause) + "\n"},
 #ifndef _WIN32
         // Windows has no one word for a name too long.
         {{"--output", tooLong},
@@ -703,6 +757,14 @@ TEST_F(Command, FailedSavesSayWhy)
          "qor-mission: Cannot create file nul.txt: nul is a device, not a file\n"},
         {{"--output", "sub\\COM1 .m"},
          "qor-mission: Cannot create file sub\\COM1 .m: COM1 is a device, not a file\n"},
+        {{"--output", "NUL:"},
+         "qor-mission: Cannot create file NUL:: NUL is a device, not a file\n"},
+        {{"--output", "NUL\\."},
+         "qor-mission: Cannot create file NUL\\.: NUL is a device, not a file\n"},
+        {{"--output", "COM1:"},
+         "qor-mission: Cannot create file COM1:: COM1 is a device, not a file\n"},
+        {{"--output", "vaskel.m", "--map", "NUL::$DATA"},
+         "qor-mission: Cannot create file NUL::$DATA: NUL is a device, not a file\n"},
 #endif
     };
     for (const auto& [arguments, said] : cases) {
@@ -761,6 +823,53 @@ TEST_F(Command, DescriptorsAsOutputsGetTheMissionAsTheyStand)
     }
     EXPECT_EQ(folder.entries(), std::set<std::string>{});
     std::printf("%d descriptors as outputs tried, %d whole\n", tried, whole);
+}
+
+// A map into standard output would follow the mission there, or replace the
+// file that standard output writes: refused before anything is written,
+// whatever name leads there. A map beside it is written.
+TEST_F(Command, MapIntoStandardOutputIsRefused)
+{
+    struct Case {
+        std::string map;
+        std::string redirections;
+        bool sameFile;
+    };
+    const Case cases[] = {
+        {"/dev/stdout", "", true},
+        {"/dev/fd/1", "", true},
+        {"/proc/self/fd/1", "", true},
+        {"/dev/fd/5", "5>&1", true},
+        {"/dev/fd/5", "5>out.m >out.m", true},
+        {"/dev/stderr", "2>&1", true},
+        {"out.m", ">out.m", true},
+        {"./out.m", ">out.m", true},
+        {"map.svg", ">out.m", false},
+        {"/dev/fd/5", "5>map.svg >out.m", false},
+        {"/dev/stderr", "2>map.svg >out.m", false},
+    };
+    const std::string mission = composeMission(MissionSettings{}, 7).text();
+    for (const Case& c : cases) {
+        // The exit status first, then what the command said and wrote
+        // through the pipe.
+        const std::string command = "{ " + Program + " --seed 7 --output - --map " + c.map + " " +
+                                    c.redirections + "; echo $? >status; } 2>said | cat >piped; " +
+                                    "cat status said piped";
+        SCOPED_TRACE(command);
+        const std::string shown = test::runCommand(command).out;
+        if (c.sameFile) {
+            EXPECT_EQ(shown, "2\nqor-mission: --map '" + c.map +
+                                 "' and --output '-' name the same file; see 'qor-mission "
+                                 "--help'\n");
+            EXPECT_FALSE(std::filesystem::exists("out.m") &&
+                         std::filesystem::file_size("out.m") > 0);
+        } else {
+            EXPECT_EQ(shown.substr(0, 2), "0\n") << shown;
+            EXPECT_EQ(readFile("out.m"), mission);
+        }
+        for (const auto& entry : std::filesystem::directory_iterator("."))
+            std::filesystem::remove(entry);
+    }
 }
 
 // The causes the command gives are English whatever the user's language, as

@@ -18,6 +18,20 @@ inline constexpr std::string_view ConfigureTitle = "Configure QOR Mission Genera
 // The error box is captioned with the product's name alone.
 inline constexpr std::string_view ErrorBoxTitle = ProductName;
 
+// The causes under a failed save's message, in the system's words: on
+// Windows, in those of Windows' own messages, with what the user can do.
+#ifdef _WIN32
+inline constexpr std::string_view FolderInTheWayCause =
+    "is a folder; rename or move the folder and try again";
+inline constexpr std::string_view MissingFolderCause = "The system cannot find the path specified";
+inline constexpr std::string_view DiskFullCause =
+    "There is not enough space on the disk; make room and try again";
+#else
+inline constexpr std::string_view FolderInTheWayCause = "Is a directory";
+inline constexpr std::string_view MissingFolderCause = "No such file or directory";
+inline constexpr std::string_view DiskFullCause = "No space left on device";
+#endif
+
 // Noon UTC as a clock seed: the seed of every mission the window tests make.
 inline constexpr std::uint32_t NoonSeed = 43200000;
 

@@ -1,3 +1,4 @@
+#include "expected_texts.h"
 #include "mission/safe_save_detail.h"
 #include "safe_save_fixture.h"
 
@@ -48,9 +49,10 @@ TEST_F(SafeSave, UncreatableTargetsFailAndLeaveNothing)
 {
     const std::array<CreateFailure, 3> cases{{
         {"directory", [](const auto& dir) { fs::create_directory(dir.path() / "vaskel.m"); },
-         "vaskel.m", "Is a directory"},
-        {"missing folder", [](const auto&) {}, "missing/vaskel.m", "No such file or directory"},
-        {"empty name", [](const auto&) {}, "", "No such file or directory"},
+         "vaskel.m", std::string(expected::FolderInTheWayCause)},
+        {"missing folder", [](const auto&) {}, "missing/vaskel.m",
+         std::string(expected::MissingFolderCause)},
+        {"empty name", [](const auto&) {}, "", std::string(expected::MissingFolderCause)},
     }};
     for (const CreateFailure& c : cases) expectCreateFailsAndLeavesNothing(c);
 }

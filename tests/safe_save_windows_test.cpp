@@ -11,6 +11,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace qor::test {
 namespace {
@@ -54,6 +55,35 @@ TEST_F(SafeSave, ReadOnlyFileIsRefusedAndKept)
     ::SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
     EXPECT_EQ(readFile(target), Earlier);
     expectOnly({"vaskel.m"});
+}
+
+// Every spelling by which Windows opens a device: with a colon and a stream
+// after it, with parts that the full path drops, through the device folder.
+TEST_F(SafeSave, DeviceNamesAreRefusedInWords)
+{
+    const std::pair<const char*, const char*> spellings[] = {
+        {"NUL", "NUL"},
+        {"NUL:", "NUL"},
+        {"nul:x", "nul"},
+        {"NUL\\.", "NUL"},
+        {"NUL::$DATA", "NUL"},
+        {"COM1:", "COM1"},
+        {"CONIN$", "CONIN$"},
+        {"conout$:", "conout$"},
+        {"C:NUL", "NUL"},
+        {"\\\\.\\NUL", "NUL"},
+        {"sub\\LPT1.txt:", "LPT1"},
+        {"NUL .m", "NUL"},
+    };
+    const fs::path home = fs::current_path();
+    fs::current_path(folder.path());
+    fs::create_directory("sub");
+    for (const auto& [name, device] : spellings) {
+        EXPECT_EQ(saveErrorAndCause(name, Mission), "Cannot create file " + std::string(name) +
+                                                        ": " + device + " is a device, not a file");
+    }
+    fs::current_path(home);
+    expectOnly({"sub"});
 }
 
 TEST_F(SafeSave, NameThatIsNoUtf8IsRefused)
@@ -121,7 +151,8 @@ TEST_F(SafeSave, FileHeldOpenByAnotherProgramIsKept)
         ADD_FAILURE() << "the save did not fail";
     } catch (const SaveError& error) {
         EXPECT_EQ(std::string(error.what()), "Cannot create file " + target);
-        EXPECT_EQ(error.cause(), "in use by another program");
+        EXPECT_EQ(error.cause(),
+                  "the file is in use by another program; close it there and try again");
     }
     EXPECT_EQ(waits, 1);
     EXPECT_EQ(readFile(target), Earlier);
@@ -160,6 +191,65 @@ TEST_F(SafeSave, RemovesTheTemporariesThatNoSaveHolds)
     replaceFile(target, Mission);
     ::CloseHandle(holder);
     expectOnly({"vaskel.m", held, "notes.tmp"});
+}
+
+// Names that look like temporaries, made read-only, so that no save can
+// remove them, as another user's in a shared folder; writable again when
+// this ends, so that the folder can go.
+class PlantedTemporaries {
+public:
+    PlantedTemporaries(const fs::path& folder, int count, std::uint64_t firstBits)
+    {
+        for (int planted = 0; planted < count; ++planted) {
+            names.push_back(folder / detail::temporaryName(firstBits + planted));
+            writeFile(names.back(), "planted\r\n");
+            ::SetFileAttributesW(names.back().c_str(), FILE_ATTRIBUTE_READONLY);
+        }
+    }
+    PlantedTemporaries(const PlantedTemporaries&) = delete;
+    PlantedTemporaries& operator=(const PlantedTemporaries&) = delete;
+    ~PlantedTemporaries()
+    {
+        for (const fs::path& name : names)
+            ::SetFileAttributesW(name.c_str(), FILE_ATTRIBUTE_NORMAL);
+    }
+
+    std::vector<fs::path> names;
+};
+
+// Others' names, however many, come after the user's own temporaries, which
+// carry the user's mark: a save still finds a stale one of them.
+TEST_F(SafeSave, FindsTheUsersOwnTemporariesWhateverOthersPlant)
+{
+    const PlantedTemporaries others(folder.path(), 5000, 0x0123456700000000u);
+    const std::string own = ownTemporaryName(0x42);
+    writeFile(folder / own, Earlier);
+    replaceFile(target, Mission);
+    EXPECT_FALSE(fs::exists(folder / own));
+    EXPECT_EQ(readFile(target), Mission);
+    std::size_t left = 0;
+    for (const auto& entry : fs::directory_iterator(folder.path())) left += entry.is_regular_file();
+    EXPECT_EQ(left, others.names.size() + 1);
+}
+
+// A save looks at a bounded number of others' temporaries, so that planted
+// names cannot make it slow; the next saves take the rest.
+TEST_F(SafeSave, RemovesAtMost64OfOthersTemporariesASave)
+{
+    constexpr int Left = 100;
+    for (int planted = 0; planted < Left; ++planted)
+        writeFile(folder / detail::temporaryName(0x0123456700000000u + planted), Earlier);
+    const auto temporariesLeft = [&] {
+        int left = 0;
+        for (const auto& entry : fs::directory_iterator(folder.path()))
+            left += detail::isTemporaryName(entry.path().filename().string());
+        return left;
+    };
+    replaceFile(target, Mission);
+    EXPECT_EQ(temporariesLeft(), Left - 64);
+    replaceFile(target, Mission);
+    EXPECT_EQ(temporariesLeft(), 0);
+    expectOnly({"vaskel.m"});
 }
 
 }  // namespace

@@ -58,6 +58,32 @@ std::string currentFolderOnAnotherDrive()
     std::replace(path.begin(), path.end(), '/', '\\');
     return fs::exists(path) ? path : "";
 }
+
+// The short 8.3 name that Windows gives a file of this name once it is made
+// in an empty folder, learnt from a file made in an empty folder beside;
+// empty where the volume makes no short names.
+std::string shortNameOfNew(const std::string& name)
+{
+    const fs::path probe = "probe";
+    fs::create_directory(probe);
+    writeFile(probe / name, "probe\r\n");
+    std::wstring shortPath(MAX_PATH, L'\0');
+    const DWORD length = ::GetShortPathNameW((probe / name).c_str(), shortPath.data(), MAX_PATH);
+    fs::remove_all(probe);
+    shortPath.resize(length < MAX_PATH ? length : 0);
+    const std::string shortName = fs::path(shortPath).filename().string();
+    return shortName == name ? "" : shortName;
+}
+
+// The short 8.3 name of a file that is there; empty where it has none.
+std::string shortNameOf(const std::string& name)
+{
+    std::wstring shortPath(MAX_PATH, L'\0');
+    const DWORD length = ::GetShortPathNameW(fs::path(name).c_str(), shortPath.data(), MAX_PATH);
+    shortPath.resize(length < MAX_PATH ? length : 0);
+    const std::string shortName = fs::path(shortPath).filename().string();
+    return shortName == name ? "" : shortName;
+}
 #endif
 
 using SaveTarget = CommandTest;
@@ -102,6 +128,18 @@ TEST_F(SaveTarget, MapNamingTheMissionsFileIsRefused)
          [] { return "\\\\?\\" + fs::absolute("x.m").string(); }, true},
         {"new, through \\\\.\\", nothing, "x.m",
          [] { return "\\\\.\\" + fs::absolute("x.m").string(); }, true},
+        {"new, by the short name it will get", nothing, "mission-file.m",
+         [] { return shortNameOfNew("mission-file.m"); }, true},
+        {"by its short name", [] { writeFile("mission-file.m", "earlier\r\n"); }, "mission-file.m",
+         [] { return shortNameOf("mission-file.m"); }, true},
+        {"new, by a short name of wine's making", nothing, "mission-file.m", plain("MISS~FBS.M"),
+         true},
+        {"new, a short name with another extension", nothing, "mission-file.m",
+         plain("MISSIO~1.SVG"), false},
+        {"new, a short name of other letters", nothing, "mission-file.m", plain("PICTUR~1.M"),
+         false},
+        {"a file of its own that looks like a short name",
+         [] { writeFile("MISSIO~1.M", "<svg/>\n"); }, "mission-file.m", plain("MISSIO~1.M"), false},
         {"new, on another drive", nothing, "x.m",
          [] {
              const std::string drive = currentFolderOnAnotherDrive();
@@ -149,7 +187,41 @@ TEST_F(SaveTarget, MapNamingTheMissionsFileIsRefused)
     }
 }
 
-#ifndef _WIN32
+#ifdef _WIN32
+// Standard output redirected into a file, as cmd's "> out.m" does: a map of
+// that name would replace the file the mission goes into, under any
+// spelling; a map beside it is written.
+TEST_F(SaveTarget, MapOfTheFileStandardOutputWritesIsRefused)
+{
+    const HANDLE output = ::CreateFileW(L"out.m", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                        nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(output, INVALID_HANDLE_VALUE);
+    const HANDLE standardOutput = ::GetStdHandle(STD_OUTPUT_HANDLE);
+    ::SetStdHandle(STD_OUTPUT_HANDLE, output);
+    const std::pair<std::string, bool> maps[] = {{"out.m", true},
+                                                 {"OUT.M", true},
+                                                 {"sub\\..\\out.m", true},
+                                                 {fs::absolute("out.m").string(), true},
+                                                 {"map.svg", false}};
+    fs::create_directory("sub");
+    for (const auto& [map, sameFile] : maps) {
+        SCOPED_TRACE(map);
+        const CommandOutcome result = run({"--seed", "7", "--output", "-", "--map", map});
+        if (sameFile) {
+            EXPECT_EQ(result.code, cli::ExitCode::BadUsage);
+            EXPECT_EQ(result.err, "qor-mission: --map '" + map +
+                                      "' and --output '-' name the same file; see "
+                                      "'qor-mission --help'\n");
+        } else {
+            EXPECT_EQ(result.code, cli::ExitCode::Success) << result.err;
+        }
+    }
+    ::SetStdHandle(STD_OUTPUT_HANDLE, standardOutput);
+    ::CloseHandle(output);
+    EXPECT_EQ(fs::file_size("out.m"), 0u);
+    EXPECT_TRUE(fs::exists("map.svg"));
+}
+#else
 // A bind mount shows a folder under a second path that only the folder's
 // identity tells from another folder, whether the mission is there yet or not.
 TEST_F(SaveTarget, MapThroughABindMountOfTheFolderIsRefused)

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 namespace qor::test {
@@ -34,9 +35,66 @@ TEST(ShownText, EscapesWhatCouldSteerATerminalAndKeepsTheRest)
         {"\xf4\x8f\xbf\xbf", "\xf4\x8f\xbf\xbf"},
         {"\xf4\x90\x80\x80", "\\xf4\\x90\\x80\\x80"},
         {"cut \xe2\x82", "cut \\xe2\\x82"},
+        // The first characters of three and of four bytes, and the last ones
+        // that would be overlong there.
+        {"\xe0\xa0\x80 \xf0\x90\x80\x80", "\xe0\xa0\x80 \xf0\x90\x80\x80"},
+        {"\xe0\x9f\xbf \xf0\x8f\xbf\xbf", "\\xe0\\x9f\\xbf \\xf0\\x8f\\xbf\\xbf"},
         {"C:\\Games\\QOR", "C:\\Games\\QOR"},
     };
     for (const auto& [text, shown] : cases) EXPECT_EQ(shownText(text), shown) << shown;
+}
+
+std::string utf8(char32_t code)
+{
+    const auto byte = [](char32_t bits) { return static_cast<char>(bits); };
+    if (code < 0x80) return {byte(code)};
+    if (code < 0x800) return {byte(0xc0 | code >> 6), byte(0x80 | (code & 0x3f))};
+    if (code < 0x10000) {
+        return {byte(0xe0 | code >> 12), byte(0x80 | ((code >> 6) & 0x3f)),
+                byte(0x80 | (code & 0x3f))};
+    }
+    return {byte(0xf0 | code >> 18), byte(0x80 | ((code >> 12) & 0x3f)),
+            byte(0x80 | ((code >> 6) & 0x3f)), byte(0x80 | (code & 0x3f))};
+}
+
+std::string hexEscapes(const std::string& bytes)
+{
+    std::string escapes;
+    for (const char c : bytes) {
+        char escape[5];
+        std::snprintf(escape, sizeof escape, "\\x%02x", static_cast<unsigned char>(c));
+        escapes += escape;
+    }
+    return escapes;
+}
+
+// Marks that show nothing themselves but change how the text around them
+// shows: "report<U+202E>m.gvs" shows as "reportsvg.m".
+TEST(ShownText, EscapesInvisibleAndBidirectionalCharacters)
+{
+    const std::pair<char32_t, char32_t> invisible[] = {
+        {0x061c, 0x061c},   {0x200b, 0x200f},   {0x202a, 0x202e},   {0x2060, 0x2064},
+        {0x2066, 0x2069},   {0x206a, 0x206f},   {0xfeff, 0xfeff},   {0x00ad, 0x00ad},
+        {0x0600, 0x0605},   {0x06dd, 0x06dd},   {0x070f, 0x070f},   {0x180e, 0x180e},
+        {0xfff9, 0xfffb},   {0x110bd, 0x110bd}, {0x1d173, 0x1d17a}, {0xe0001, 0xe0001},
+        {0xe0020, 0xe007f},
+    };
+    for (const auto& [first, last] : invisible) {
+        for (char32_t code = first; code <= last; ++code) {
+            const std::string character = utf8(code);
+            EXPECT_EQ(shownText(std::string("a").append(character).append("b")),
+                      std::string("a").append(hexEscapes(character)).append("b"))
+                << std::hex << "U+" << static_cast<unsigned>(code);
+        }
+    }
+    // Their neighbours, which show as themselves.
+    for (const char32_t code : {0x00acu, 0x00aeu, 0x061bu, 0x061du, 0x200au, 0x2010u, 0x2029u,
+                                0x202fu, 0x2070u, 0xfefeu, 0xff01u, 0xfffcu, 0x1d172u, 0x1d17bu}) {
+        const std::string character = utf8(code);
+        EXPECT_EQ(shownText(character), character) << std::hex << "U+" << unsigned(code);
+    }
+    EXPECT_EQ(shownText("report\u202em.gvs"), "report\\xe2\\x80\\xaem.gvs");
+    EXPECT_FALSE(showsAsItIs("\ufeffvaskel.m", Encoding::Utf8));
 }
 
 TEST(ShownText, EscapesEveryByteBeyondAsciiOfAnEightBitText)
@@ -84,6 +142,7 @@ TEST(ShownText, EscapesForTheShellAsForAMessage)
         {"caf\xe9\t\x1b", Encoding::Utf8, "$'caf\\xe9\\t\\e'"},
         {"\xc4\x9b", Encoding::EightBit, "$'\xc4\\x9b'"},
         {"\xc4\x9b \xc2\x9b", Encoding::Utf8, "$'\xc4\x9b \\xc2\\x9b'"},
+        {"report\u202em.gvs", Encoding::Utf8, "$'report\\xe2\\x80\\xaem.gvs'"},
         {"it's C:\\x41\n", Encoding::Utf8, "$'it\\'s C:\\\\x41\\n'"},
         {std::string(300, 'x'), Encoding::Utf8, "$'" + std::string(MaxShownBytes, 'x') + "...'"},
         {"\x9b" + std::string(300, '\''), Encoding::Utf8, "$'\\x9b" + quotes + "...'"},

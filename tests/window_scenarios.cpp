@@ -11,8 +11,9 @@ MissionSettings picks(const char* aircraft, const char* theatre, const char* wea
     return {aircraft, theatre, weather, skill, gunsOnly, wingman};
 }
 
-const ErrorText FolderInTheWay{"Cannot create file vaskel.m", "Is a directory"};
-const ErrorText DiskFull{"Stream write error", "No space left on device"};
+const ErrorText FolderInTheWay{"Cannot create file vaskel.m",
+                               std::string(expected::FolderInTheWayCause)};
+const ErrorText DiskFull{"Stream write error", std::string(expected::DiskFullCause)};
 const ErrorText OutOfMemory{"Out of memory", std::nullopt};
 
 std::string skillName(int position) { return std::string(expected::SkillNames.at(position)); }

@@ -105,7 +105,8 @@ TEST_F(WindowTest, AReadOnlyFileIsNamedAsTheCause)
     ::SetFileAttributesW(mission.c_str(), FILE_ATTRIBUTE_NORMAL);
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0], saveErrorText(folder.path(), L"Cannot create file vaskel.m",
-                                       L"the file is read-only"));
+                                       L"the file is read-only; clear Read-only in its "
+                                       L"Properties"));
     EXPECT_EQ(progressPosition(control("ProgressBar1")), 90);
 }
 
@@ -122,7 +123,8 @@ TEST_F(WindowTest, AFileHeldByAnotherProgramIsNamedAsInUse)
     ::CloseHandle(held);
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0], saveErrorText(folder.path(), L"Cannot create file vaskel.m",
-                                       L"in use by another program"));
+                                       L"the file is in use by another program; close it "
+                                       L"there and try again"));
     EXPECT_EQ(missionFile(), "earlier\r\n");
 }
 
