@@ -11,6 +11,7 @@ namespace qor::detail {
 struct SaveSystemCalls {
     int (*linkat)(int, const char*, int, const char*, int);
     int (*fchmod)(int, mode_t);
+    int (*fchown)(int, uid_t, gid_t);
     int (*fallocate)(int, int, off_t, off_t);
 };
 

@@ -160,6 +160,10 @@ protected:
         }
     }
 
+    // A user may not empty a folder of its own that it may not write, so
+    // the folder is made writable again for the fixture to remove it.
+    void TearDown() override { ::chmod(readOnlyFolder.c_str(), 0755); }
+
     void makeEarlierFile(const std::string& path, mode_t mode)
     {
         writeFile(path, Earlier);
@@ -558,13 +562,15 @@ TEST_F(SharedByUsers, PlantedLinksAreFollowedOnlyWhenTheSaversOrTheOwners)
     std::printf("%d planted links tried, %d held\n", tried, whole);
 }
 
-TEST_F(SharedFolder, StrangersWritableFileIsRewrittenInPlace)
+TEST_F(SharedFolder, StrangersWritableFileIsNotWritten)
 {
     writeFile(inside, Earlier);
     ::chmod(inside.c_str(), 0666);
     ASSERT_EQ(::chown(inside.c_str(), Stranger, Stranger), 0);
-    EXPECT_EQ(saveErrorAsNobody(inside, Mission), "");
-    EXPECT_EQ(readFile(inside), Mission);
+    EXPECT_EQ(
+        textAsUser([&] { return saveErrorAndCause(inside, Mission); }),
+        "Cannot create file " + inside + ": " + std::string(detail::OthersFileInSharedFolderCause));
+    EXPECT_EQ(readFile(inside), Earlier);
     EXPECT_EQ(ownerOf(inside), Stranger);
     EXPECT_EQ(std::distance(fs::directory_iterator(shared), {}), 1);
 }

@@ -95,8 +95,12 @@ struct InPlaceTarget {
 
 constexpr InPlaceTarget InPlaceTargets[] = {
     {"a writable file in a folder that refuses new files", 0755, 0, Nobody},
-    {"another user's file in a sticky shared folder", 01777, 0, Stranger},
+    {"another user's writable file in a folder that refuses new files", 0755, 0, Stranger},
 };
+
+// Another user's file in a folder like /tmp, which the save does not write.
+constexpr InPlaceTarget StrangersFileInSharedFolder = {
+    "another user's file in a sticky shared folder", 01777, 0, Stranger};
 
 class InPlace : public SafeSave {
 protected:
@@ -303,7 +307,7 @@ TEST_F(InPlace, ReservationDecidesBeforeTheEarlierTextChanges)
 // third user's file, linked there so that whoever may write it writes it.
 TEST_F(InPlace, StrangersFileWithASecondNameIsRefused)
 {
-    arrange(InPlaceTargets[1], Earlier);
+    arrange(StrangersFileInSharedFolder, Earlier);
     fs::remove(inside);
     const std::string thirds = folder / "thirds.txt";
     writeFile(thirds, Earlier);
@@ -319,11 +323,16 @@ TEST_F(InPlace, StrangersFileWithASecondNameIsRefused)
     EXPECT_EQ(fs::hard_link_count(thirds), 2u);
 }
 
-TEST_F(InPlace, StrangersFileWithOneNameIsStillRewritten)
+// Anyone may have put another user's file into a sticky shared folder, or
+// swapped it for a link to any file, so the save writes none: the rule of
+// the kernel's fs.protected_regular for files created there.
+TEST_F(InPlace, StrangersFileWithOneNameIsNotWritten)
 {
-    arrange(InPlaceTargets[1], Earlier);
-    EXPECT_EQ(saveAsNobody(inside).message, "");
-    EXPECT_EQ(readFile(inside), Mission);
+    arrange(StrangersFileInSharedFolder, Earlier);
+    const SaveOutcome outcome = saveAsNobody(inside);
+    EXPECT_EQ(outcome.message, "Cannot create file " + inside);
+    EXPECT_EQ(outcome.cause, detail::OthersFileInSharedFolderCause);
+    EXPECT_EQ(readFile(inside), Earlier);
 }
 
 // Saves `count` times into the folder and exits with the number that failed,
