@@ -21,11 +21,14 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <grp.h>
+
 #include <cerrno>
 #include <chrono>
 #include <clocale>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -977,6 +980,289 @@ TEST_F(SafeSave, SavesWithoutProc)
         whole += held;
     }
     std::printf("%d saves without /proc tried, %d whole\n", tried, whole);
+}
+
+// A name of a descriptor that the program has not open says so and writes
+// nothing, also when the save's own descriptors would take its number.
+TEST_F(SafeSave, ClosedDescriptorIsNotOpenAndNothingIsWritten)
+{
+    int tried = 0, held = 0;
+    for (const char* through : {"/dev/fd/", "/proc/self/fd/"}) {
+        for (const int number : {3, 4, 250}) {
+            const std::string name = through + std::to_string(number);
+            const std::string said = textAsUser(
+                [&] {
+                    ::close(number);
+                    return saveErrorAndCause(name, Mission);
+                },
+                [] { return true; });
+            const bool whole = said == "Cannot create file " + name + ": " + name + " is not open";
+            EXPECT_TRUE(whole) << said;
+            ++tried;
+            held += whole;
+        }
+    }
+    std::printf("%d closed descriptors named, %d said so\n", tried, held);
+}
+
+// Standard input is a descriptor like any other: a pipe there gets the text.
+TEST_F(SafeSave, StandardInputNamedAsOutputIsWritten)
+{
+    int channel[2];
+    ASSERT_EQ(::pipe(channel), 0);
+    const std::string said = textAsUser(
+        [&] {
+            ::dup2(channel[1], 0);
+            return saveErrorAndCause("/dev/fd/0", Mission);
+        },
+        [] { return true; });
+    ::close(channel[1]);
+    std::string received;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(channel[0], buffer, sizeof buffer)) > 0;)
+        received.append(buffer, n);
+    ::close(channel[0]);
+    EXPECT_EQ(said, "");
+    EXPECT_EQ(received, Mission);
+}
+
+// Who holds a pipe open and full, so that a save into it waits: this
+// process, or another user's.
+enum class PipeHolder { SameUser, AnotherUser };
+
+// A child process, as the given user, that holds the pipe open for reading
+// and writing and fills it until it takes no more, then reads nothing; it
+// gives back how many bytes it put in, and ends when `release` closes.
+pid_t fillPipe(const std::string& path, uid_t user, int (&release)[2], std::size_t& filled)
+{
+    int ready[2];
+    if (::pipe(ready) != 0 || ::pipe(release) != 0) return -1;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(release[1]);
+        ::alarm(30);
+        std::size_t put = 0;
+        if (becomeUser(user) || ::geteuid() == user) {
+            const int fd = ::open(path.c_str(), O_RDWR | O_NONBLOCK);
+            const std::string block(512, 'p');
+            for (ssize_t n; fd >= 0 && (n = ::write(fd, block.data(), block.size())) > 0;)
+                put += static_cast<std::size_t>(n);
+        }
+        [[maybe_unused]] auto told = ::write(ready[1], &put, sizeof put);
+        char end;
+        [[maybe_unused]] auto got = ::read(release[0], &end, 1);
+        ::_exit(0);
+    }
+    ::close(release[0]);
+    ::close(ready[1]);
+    filled = 0;
+    [[maybe_unused]] auto got = ::read(ready[0], &filled, sizeof filled);
+    ::close(ready[0]);
+    return child;
+}
+
+// A save into a pipe that nobody empties gives up within the time a save
+// waits for a lock, says why, and puts nothing into the pipe.
+TEST_F(SafeSave, FullPipeThatNobodyEmptiesFailsTheSaveInTime)
+{
+    const bool root = ::geteuid() == 0;
+    for (const PipeHolder holder : {PipeHolder::SameUser, PipeHolder::AnotherUser}) {
+        const bool another = holder == PipeHolder::AnotherUser;
+        if (another && !root) {
+            std::printf("another user's pipe: skipped, needs root to act as other users\n");
+            continue;
+        }
+        SCOPED_TRACE(another ? "another user's pipe" : "the user's own pipe");
+        ::chmod(folder.path().c_str(), 0755);
+        fs::remove(target);
+        ASSERT_EQ(::mkfifo(target.c_str(), 0666), 0);
+        ::chmod(target.c_str(), 0666);
+        const uid_t owner = another ? Stranger : (root ? Nobody : ::geteuid());
+        if (root) {
+            ASSERT_EQ(::chown(target.c_str(), owner, owner), 0);
+        }
+        int release[2];
+        std::size_t filled = 0;
+        const pid_t filler = fillPipe(target, owner, release, filled);
+        ASSERT_GT(filler, 0);
+        ASSERT_GT(filled, 0u) << "the pipe could not be filled";
+        const auto start = std::chrono::steady_clock::now();
+        const std::string said = textAsUser([&] { return saveErrorAndCause(target, Mission); });
+        const auto took = std::chrono::steady_clock::now() - start;
+        std::string left;
+        const int reader = ::open(target.c_str(), O_RDONLY | O_NONBLOCK);
+        char buffer[4096];
+        for (ssize_t n; reader >= 0 && (n = ::read(reader, buffer, sizeof buffer)) > 0;)
+            left.append(buffer, n);
+        ::close(reader);
+        ::close(release[1]);
+        ::waitpid(filler, nullptr, 0);
+        EXPECT_EQ(said, "Stream write error: " + std::string(detail::NotTakenCause));
+        EXPECT_LT(took, detail::BusyPatience + std::chrono::seconds(2));
+        EXPECT_EQ(left, std::string(filled, 'p')) << "the pipe did not hold what it held";
+    }
+}
+
+// In a folder like /tmp the save decides on the file it opened: another
+// user's file or pipe there is not written, and a name that was made a hard
+// link to one of the user's own files is replaced, the file left as it was.
+TEST_F(SharedFolder, DecidesOnTheFileItOpened)
+{
+    const std::string refused =
+        "Cannot create file " + inside + ": " + std::string(detail::OthersFileInSharedFolderCause);
+    struct Case {
+        const char* what;
+        std::function<void()> arrange;
+        std::string said;
+        std::string yoursAfter;
+    };
+    const Case cases[] = {
+        {"another user's writable file",
+         [&] {
+             writeFile(inside, Earlier);
+             ::chmod(inside.c_str(), 0666);
+             EXPECT_EQ(::chown(inside.c_str(), Stranger, Stranger), 0);
+         },
+         refused, Earlier},
+        {"another user's pipe with a reader",
+         [&] {
+             EXPECT_EQ(::mkfifo(inside.c_str(), 0666), 0);
+             ::chmod(inside.c_str(), 0666);
+             EXPECT_EQ(::chown(inside.c_str(), Stranger, Stranger), 0);
+         },
+         refused, Earlier},
+        {"a hard link to the user's own file",
+         [&] { EXPECT_EQ(::link(yours.c_str(), inside.c_str()), 0); }, "", Earlier},
+    };
+    for (const Case& c : cases) {
+        fs::remove(inside);
+        writeFile(yours, Earlier);
+        ::chmod(yours.c_str(), 0644);
+        ASSERT_EQ(::chown(yours.c_str(), Nobody, Nobody), 0);
+        c.arrange();
+        const int reader = ::open(inside.c_str(), O_RDONLY | O_NONBLOCK);
+        const std::string said = textAsUser([&] { return saveErrorAndCause(inside, Mission); });
+        std::string received;
+        char buffer[4096];
+        for (ssize_t n; reader >= 0 && (n = ::read(reader, buffer, sizeof buffer)) > 0;)
+            received.append(buffer, n);
+        if (reader >= 0) ::close(reader);
+        EXPECT_EQ(said, c.said) << c.what;
+        EXPECT_EQ(readFile(yours), c.yoursAfter) << c.what;
+        if (fs::is_fifo(inside)) {
+            EXPECT_EQ(received, "") << c.what;
+        } else {
+            EXPECT_EQ(readFile(inside), c.said.empty() ? Mission : Earlier) << c.what;
+        }
+    }
+}
+
+// Whether the user can open the file for reading, in a child process.
+bool canRead(const std::string& path, const std::function<bool()>& become)
+{
+    return textAsUser(
+               [&] {
+                   const int fd = ::open(path.c_str(), O_RDONLY);
+                   if (fd >= 0) ::close(fd);
+                   return std::string(fd >= 0 ? "read" : "refused");
+               },
+               become) == "read";
+}
+
+// A user with the group of the shared folder as primary group and no other.
+std::function<bool()> memberOfTheTeam(uid_t user)
+{
+    return [user] {
+        return ::setgroups(0, nullptr) == 0 &&
+               ::setresgid(SharedGroup, SharedGroup, SharedGroup) == 0 &&
+               ::setresuid(user, user, user) == 0;
+    };
+}
+
+// Three users: the earlier file's owner (Nobody), one who saves it through
+// an entry of its access list (Stranger), and a member of the team that
+// shares the folder (ThirdUser), whom the earlier file kept out. The team's
+// member reads no new mission, whoever saved it.
+TEST_F(SafeSave, NobodyReadsTheNewMissionWhomTheEarlierKeptOut)
+{
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to act as other users";
+    ::chmod(folder.path().c_str(), 0755);
+    const std::string team = folder / "team";
+    const std::string inside = team + "/vaskel.m";
+    const auto owner = [] { return becomeUser(Nobody, SharedGroup); };
+    struct Case {
+        const char* what;
+        mode_t folderMode;
+        mode_t fileMode;
+        uid_t writer;  // the named user of the earlier file's access list
+        std::function<bool()> saver;
+    };
+    const Case cases[] = {
+        {"the owner saves in the team's set-group-ID folder", 02770, 0640, 0, owner},
+        {"a member of the team saves by an entry of the access list", 02770, 0660, Stranger,
+         memberOfTheTeam(Stranger)},
+        {"a member of the team saves in a plain folder by an entry of the access list", 0777, 0660,
+         Stranger, memberOfTheTeam(Stranger)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(team);
+        fs::create_directory(team);
+        ASSERT_EQ(::chown(team.c_str(), 0, SharedGroup), 0);
+        ::chmod(team.c_str(), c.folderMode);
+        writeFile(inside, Earlier);
+        ASSERT_EQ(::chown(inside.c_str(), Nobody, Nobody), 0);
+        ::chmod(inside.c_str(), c.fileMode);
+        if (c.writer != 0) {
+            std::string list = accessList(c.fileMode, c.writer);
+            // The named user's entry, the second, lets the writer read and write.
+            list[4 + 8 + 2] = 6;
+            ASSERT_EQ(
+                ::setxattr(inside.c_str(), "system.posix_acl_access", list.data(), list.size(), 0),
+                0)
+                << "no access lists here";
+        }
+        ASSERT_FALSE(canRead(inside, memberOfTheTeam(ThirdUser))) << "before the save";
+        ASSERT_TRUE(canRead(inside, owner)) << "before the save";
+        EXPECT_EQ(textAsUser([&] { return saveErrorAndCause(inside, Mission); }, c.saver), "");
+        EXPECT_EQ(readFile(inside), Mission);
+        EXPECT_FALSE(canRead(inside, memberOfTheTeam(ThirdUser))) << "the team's member reads it";
+        EXPECT_TRUE(canRead(inside, owner)) << "the earlier owner does not";
+        struct stat status = {};
+        ::stat(inside.c_str(), &status);
+        std::printf("%s: owner %u, group %u, mode %o\n", c.what, status.st_uid, status.st_gid,
+                    status.st_mode & 07777);
+    }
+}
+
+// A failure to give the new file the earlier owner is never passed over:
+// a refusal narrows who may read it, any other failure fails the save.
+TEST_F(SafeSave, FailingToGiveTheOwnerNarrowsOrFails)
+{
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to give the file to another user";
+    ::chmod(folder.path().c_str(), 0755);
+    static int failWith = 0;
+    for (const int error : {EPERM, EIO}) {
+        writeFile(target, Earlier);
+        ASSERT_EQ(::chown(target.c_str(), Nobody, Nobody), 0);
+        ::chmod(target.c_str(), 0644);
+        failWith = error;
+        const detail::SaveSystemCalls original = detail::saveSystemCalls();
+        detail::saveSystemCalls().fchown = [](int, uid_t, gid_t) { return errno = failWith, -1; };
+        const std::string said = saveErrorAndCause(target, Mission);
+        detail::saveSystemCalls() = original;
+        if (error == EIO) {
+            EXPECT_EQ(said, "Cannot create file " + target + ": Input/output error");
+            EXPECT_EQ(readFile(target), Earlier);
+        } else {
+            EXPECT_EQ(said, "");
+            EXPECT_EQ(readFile(target), Mission);
+            EXPECT_TRUE(canRead(target, [] { return becomeUser(Nobody); }));
+            EXPECT_TRUE(canRead(target, [] { return becomeUser(Stranger); }))
+                << "anyone read the earlier file";
+        }
+        expectOnly({"vaskel.m"});
+    }
 }
 
 }  // namespace
