@@ -8,8 +8,10 @@
 #include "safe_save_fixture.h"
 
 #include <fcntl.h>
+#include <linux/fs.h>
 #include <sched.h>
 #include <sys/file.h>
+#include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -20,6 +22,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <set>
 #include <string>
 #include <utility>
 
@@ -387,6 +390,90 @@ TEST_F(SafeSave, SavesInTwoPidNamespacesLeaveEachOthersTemporaries)
         std::printf("%s: %d saves in each namespace, %d and %d failed\n", kind, Saves,
                     insideFailures, outsideFailures);
     }
+}
+
+// The temporaries in a folder that are the user's own.
+int ownTemporariesIn(const fs::path& folder, uid_t user)
+{
+    int own = 0;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        struct stat status;
+        own += detail::isTemporaryName(entry.path().filename().string()) &&
+               ::lstat(entry.path().c_str(), &status) == 0 && status.st_uid == user;
+    }
+    return own;
+}
+
+// A save looks at no more than 64 of the user's own leftovers, and at all
+// of them up to that many.
+TEST_F(SafeSave, CleanUpTakesUpTo64OwnLeftoversPerSave)
+{
+    for (const int left : {6, 7, 63, 64, 65, 130}) {
+        fs::remove_all(folder.path());
+        fs::create_directory(folder.path());
+        for (int i = 0; i < left; ++i) writeFile(folder / detail::temporaryName(100 + i), Earlier);
+        replaceFile(target, Mission);
+        EXPECT_EQ(ownTemporariesIn(folder.path(), ::geteuid()), std::max(0, left - 64))
+            << left << " leftovers";
+    }
+}
+
+// Names that another user plants, as many as 5,000, keep no leftover of the
+// user's from the next save's clean-up.
+TEST_F(SafeSave, PlantedNamesKeepNoLeftoverOfTheUser)
+{
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to act as other users";
+    constexpr int Planted = 5000;
+    ::chmod(folder.path().c_str(), 0755);
+    const std::string shared = folder / "shared";
+    fs::create_directory(shared);
+    ::chmod(shared.c_str(), 01777);
+    for (int i = 0; i < Planted; ++i) {
+        const std::string name = shared + "/" + detail::temporaryName(1000 + i);
+        writeFile(name, "");
+        ASSERT_EQ(::chown(name.c_str(), Stranger, Stranger), 0);
+    }
+    const std::string own = shared + "/" + detail::temporaryName(1);
+    writeFile(own, Earlier);
+    ASSERT_EQ(::chown(own.c_str(), Nobody, Nobody), 0);
+    EXPECT_EQ(saveAsNobody(shared + "/vaskel.m").message, "");
+    EXPECT_FALSE(fs::exists(own)) << "the user's leftover stayed among " << Planted << " names";
+    EXPECT_EQ(ownTemporariesIn(shared, Stranger), Planted);
+}
+
+// A folder whose names can be added but not removed (chattr +a) keeps no
+// temporary of a save: a file there is rewritten where it stands, and a new
+// one is refused, as in a folder that refuses new files.
+TEST_F(SafeSave, AppendOnlyFolderKeepsNoTemporary)
+{
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to make a folder append-only";
+    const std::string place = folder / "append-only";
+    const std::string inside = place + "/vaskel.m";
+    fs::create_directory(place);
+    writeFile(inside, Earlier);
+    const auto setAppendOnly = [&](bool on) {
+        const int fd = ::open(place.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        int flags = 0;
+        const bool done = fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0 &&
+                          (flags = on ? flags | FS_APPEND_FL : flags & ~FS_APPEND_FL,
+                           ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0);
+        if (fd >= 0) ::close(fd);
+        return done;
+    };
+    if (!setAppendOnly(true)) GTEST_SKIP() << "no append-only folders on this file system";
+    const std::string rewritten = saveErrorAndCause(inside, Mission);
+    const std::string created = saveErrorAndCause(place + "/new.m", Mission);
+    const std::set<std::string> left = [&] {
+        std::set<std::string> names;
+        for (const auto& entry : fs::directory_iterator(place))
+            names.insert(entry.path().filename().string());
+        return names;
+    }();
+    ASSERT_TRUE(setAppendOnly(false)) << "the folder stays append-only: " << place;
+    EXPECT_EQ(rewritten, "");
+    EXPECT_EQ(readFile(inside), Mission);
+    EXPECT_EQ(created, "Cannot create file " + place + "/new.m: Operation not permitted");
+    EXPECT_EQ(left, std::set<std::string>{"vaskel.m"});
 }
 
 }  // namespace
