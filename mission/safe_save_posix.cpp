@@ -37,7 +37,7 @@ namespace detail {
 
 SaveSystemCalls& saveSystemCalls()
 {
-    static SaveSystemCalls calls{::linkat, ::fchmod, ::fchown, ::fallocate};
+    static SaveSystemCalls calls{::linkat, ::fchmod, ::fchown, ::fallocate, ::pwrite, ::ftruncate};
     return calls;
 }
 
@@ -737,9 +737,10 @@ WriteResult writeAt(int fd, std::string_view bytes, off_t offset, bool seekable)
     while (result.written < bytes.size()) {
         const char* from = bytes.data() + result.written;
         const std::size_t left = bytes.size() - result.written;
-        const ssize_t n =
-            seekable ? ::pwrite(fd, from, left, offset + static_cast<off_t>(result.written))
-                     : ::write(fd, from, left);
+        const ssize_t n = seekable
+                              ? detail::saveSystemCalls().pwrite(
+                                    fd, from, left, offset + static_cast<off_t>(result.written))
+                              : ::write(fd, from, left);
         if (n > 0) {
             result.written += static_cast<std::size_t>(n);
             continue;
@@ -802,12 +803,13 @@ void rewriteRegularFile(const std::string& fileName, int fd, const struct stat& 
     const std::string zeros(static_cast<std::size_t>(earlierLength), '\0');
     WriteResult erased = writeAt(fd, zeros, 0, true);
     if (!erased.error && bytes.size() < zeros.size() &&
-        ::ftruncate(fd, static_cast<off_t>(bytes.size())) != 0)
+        detail::saveSystemCalls().ftruncate(fd, static_cast<off_t>(bytes.size())) != 0)
         erased = {0, errno};
     const std::size_t room = erased.error ? std::min(bytes.size(), erased.written) : bytes.size();
     const WriteResult wrote = writeAt(fd, bytes.substr(0, room), 0, true);
     if (const int error = erased.error ? erased.error : wrote.error) {
-        [[maybe_unused]] const int cut = ::ftruncate(fd, static_cast<off_t>(wrote.written));
+        [[maybe_unused]] const int cut =
+            detail::saveSystemCalls().ftruncate(fd, static_cast<off_t>(wrote.written));
         failWriteWith(error);
     }
     if (::fsync(fd) != 0) failWriteWithErrno();

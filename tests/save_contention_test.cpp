@@ -267,6 +267,88 @@ TEST_F(InPlace, FullDiskFailsTheSaveBeforeTheEarlierTextChanges)
     }
 }
 
+// The calls of a rewrite in place after which the disk fills, counted in a
+// child process: the disk fills right after the call numbered `fillAfter`.
+int fillAfter = 0;
+int callsMade = 0;
+int filler = -1;
+
+void fillTheDiskAfterThisCall()
+{
+    if (++callsMade != fillAfter) return;
+    const std::string block(4096, 'f');
+    while (::write(filler, block.data(), block.size()) > 0) {
+    }
+}
+
+// A disk that another program fills right after any one system call of the
+// rewrite in place finds the room for the new text taken: the save ends
+// with the new mission whole, never with the earlier one lost. The disk is a
+// small tmpfs in a mount namespace of a child process's own.
+TEST_F(InPlace, DiskFilledAfterAnyCallLeavesAWholeMission)
+{
+    constexpr int CannotMount = 3;
+    constexpr int NoSuchCall = 6;
+    const std::string earlier = std::string(5000, 'e') + "\r\n";
+    int tried = 0, whole = 0;
+    for (const InPlaceTarget& t : InPlaceTargets) {
+        for (int call = 1;; ++call) {
+            fs::remove_all(place);
+            fs::create_directory(place);
+            const int status = inChildProcess([&] {
+                if (::unshare(CLONE_NEWNS) != 0 ||
+                    ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+                    ::mount("tmpfs", place.c_str(), "tmpfs", 0, "size=64k") != 0)
+                    return CannotMount;
+                if (::chown(place.c_str(), t.folderOwner, t.folderOwner) != 0) return 5;
+                ::chmod(place.c_str(), t.folderMode);
+                writeFile(inside, earlier);
+                ::chmod(inside.c_str(), 0666);
+                if (::chown(inside.c_str(), t.fileOwner, t.fileOwner) != 0) return 5;
+                filler = ::open((place + "/filler").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+                fillAfter = call;
+                detail::SaveSystemCalls& calls = detail::saveSystemCalls();
+                calls.fallocate = [](int fd, int mode, off_t at, off_t length) {
+                    const int result = ::fallocate(fd, mode, at, length);
+                    fillTheDiskAfterThisCall();
+                    return result;
+                };
+                calls.pwrite = [](int fd, const void* bytes, size_t size, off_t at) {
+                    const ssize_t result = ::pwrite(fd, bytes, size, at);
+                    fillTheDiskAfterThisCall();
+                    return result;
+                };
+                calls.ftruncate = [](int fd, off_t length) {
+                    const int result = ::ftruncate(fd, length);
+                    fillTheDiskAfterThisCall();
+                    return result;
+                };
+                const std::string outcome = textAsUser([&] {
+                    try {
+                        replaceFile(inside, Longer);
+                    } catch (const SaveError& error) {
+                        return error.what() + std::string(": ") + error.cause();
+                    }
+                    return std::string("saved");
+                });
+                const std::string now = readFile(inside);
+                struct stat filled;
+                if (::fstat(filler, &filled) != 0 || filled.st_size == 0) return NoSuchCall;
+                std::printf("%s, the disk filled after call %d: %s\n", t.what, call,
+                            outcome.c_str());
+                std::fflush(stdout);
+                return outcome == "saved" && now == Longer ? 0 : 1;
+            });
+            if (status == CannotMount) GTEST_SKIP() << "no mount namespace for a tmpfs here";
+            if (status == NoSuchCall) break;
+            EXPECT_EQ(status, 0) << t.what << ", the disk filled after call " << call;
+            ++tried;
+            whole += status == 0;
+        }
+    }
+    std::printf("%d saves with the disk filled on the way, %d whole\n", tried, whole);
+}
+
 // What the reservation of room answers decides whether the save goes on: a
 // file system that cannot reserve leaves it to the write, a full one or a
 // quota fails the save with the earlier mission whole.
