@@ -37,7 +37,8 @@ namespace detail {
 
 SaveSystemCalls& saveSystemCalls()
 {
-    static SaveSystemCalls calls{::linkat, ::fchmod, ::fchown, ::fallocate, ::pwrite, ::ftruncate};
+    static SaveSystemCalls calls{::linkat, ::fchmod,    ::fchown,   ::fallocate,
+                                 ::pwrite, ::ftruncate, ::getrandom};
     return calls;
 }
 
@@ -416,7 +417,7 @@ void removeStaleTemporaries(const fs::path& folder)
 fs::path temporaryPathBeside(const fs::path& target)
 {
     std::uint64_t bits = 0;
-    if (::getrandom(&bits, sizeof bits, 0) != sizeof bits) {
+    if (detail::saveSystemCalls().getrandom(&bits, sizeof bits, 0) != sizeof bits) {
         bits =
             static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     }

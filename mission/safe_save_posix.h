@@ -5,6 +5,8 @@
 
 #include <sys/types.h>
 
+#include <cstddef>
+
 namespace qor::detail {
 
 // The calls of the save that preloaded fault injection cannot wrap, and
@@ -16,6 +18,7 @@ struct SaveSystemCalls {
     int (*fallocate)(int, int, off_t, off_t);
     ssize_t (*pwrite)(int, const void*, size_t, off_t);
     int (*ftruncate)(int, off_t);
+    ssize_t (*getrandom)(void*, size_t, unsigned);
 };
 
 // The calls the save makes; a test may swap them and must put them back.

@@ -12,6 +12,8 @@
 #ifdef _WIN32
 #include "platform/windows_text.h"
 #else
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #endif
 
@@ -56,6 +58,16 @@ inline std::string commandPath(const char* program)
 {
     return std::filesystem::absolute(program).make_preferred().string();
 }
+
+#ifndef _WIN32
+// A device that answers every write with "No space left on device", like the
+// machine's /dev/full, made at the given path so that no test writes the
+// machine's own devices; false where no device node can be made (a user).
+inline bool makeFullDevice(const std::string& path)
+{
+    return ::mknod(path.c_str(), S_IFCHR | 0666, ::makedev(1, 7)) == 0;
+}
+#endif
 
 inline ProcessResult runCommand(const std::string& command)
 {

@@ -4,6 +4,7 @@
 #include "mission/safe_save_posix.h"
 #include "mission/safe_save_detail.h"
 #include "posix_users.h"
+#include "run_program.h"
 #include "safe_save_fixture.h"
 #include "translated_locale.h"
 
@@ -14,6 +15,7 @@
 #include <sys/file.h>
 #include <sys/inotify.h>
 #include <sys/mount.h>
+#include <sys/random.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -23,6 +25,7 @@
 
 #include <grp.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <clocale>
@@ -88,6 +91,19 @@ TEST_F(SafeSave, ExistingFileKeepsItsModeAndOwner)
     }
 }
 
+// The set-user-ID, set-group-ID and sticky bits of the earlier file stay.
+TEST_F(SafeSave, ExistingFileKeepsItsSpecialBits)
+{
+    for (const mode_t mode : {mode_t{04755}, mode_t{02755}, mode_t{01644}, mode_t{07755}}) {
+        writeFile(target, Earlier);
+        ASSERT_EQ(::chmod(target.c_str(), mode), 0);
+        ASSERT_EQ(modeOf(target), mode) << "the file system keeps no such bits";
+        replaceFile(target, Mission);
+        EXPECT_EQ(readFile(target), Mission);
+        EXPECT_EQ(modeOf(target), mode) << std::oct << mode;
+    }
+}
+
 TEST_F(SafeSave, ReplacesWhatALinkPointsToAndKeepsTheLink)
 {
     fs::create_directories(folder.path() / "real");
@@ -133,6 +149,41 @@ TEST_F(SafeSave, LinkLoopFailsAndLeavesNothing)
                                            fs::create_symlink("vaskel.m", dir.path() / "loop.m");
                                        },
                                        "vaskel.m", "Too many levels of symbolic links"});
+}
+
+// The kernel follows up to 40 links in a name, and so does the save.
+TEST_F(SafeSave, ChainOfFortyLinksIsFollowedAndOfFortyOneIsNot)
+{
+    for (const int links : {40, 41}) {
+        fs::remove_all(folder.path());
+        fs::create_directory(folder.path());
+        for (int link = 1; link <= links; ++link)
+            fs::create_symlink(link == links ? "made.m" : "link" + std::to_string(link + 1),
+                               folder / ("link" + std::to_string(link)));
+        const std::string said = saveErrorAndCause(folder / "link1", Mission);
+        if (links == 40) {
+            EXPECT_EQ(said, "");
+            EXPECT_EQ(readFile(folder / "made.m"), Mission);
+        } else {
+            EXPECT_EQ(said, "Cannot create file " + (folder / "link1") +
+                                ": Too many levels of symbolic links");
+            EXPECT_FALSE(fs::exists(folder / "made.m"));
+        }
+    }
+}
+
+// A name that ends in a slash names a folder, which no file can be.
+TEST_F(SafeSave, NameEndingInASlashIsNoFile)
+{
+    const CreateFailure failures[] = {
+        {"a file's name and a slash", [](const auto& dir) { writeFile(dir / "vaskel.m", Earlier); },
+         "vaskel.m/", "Not a directory"},
+        {"a new name and a slash", [](const auto&) {}, "newname/", "No such file or directory"},
+        {"a folder's name and a slash",
+         [](const auto& dir) { fs::create_directory(dir.path() / "folder"); }, "folder/",
+         "Is a directory"},
+    };
+    for (const CreateFailure& failure : failures) expectCreateFailsAndLeavesNothing(failure);
 }
 
 TEST_F(SafeSave, ShortWriteFailsAndKeepsTheEarlierFile)
@@ -196,6 +247,14 @@ TEST_F(UnprivilegedSafeSave, WritableFileInReadOnlyFolderIsRewrittenInPlace)
 TEST_F(UnprivilegedSafeSave, NewFileInReadOnlyFolderCannotBeCreated)
 {
     ASSERT_EQ(saveAsUser(inside, "Cannot create file " + inside), 0);
+    EXPECT_FALSE(fs::exists(inside));
+}
+
+TEST_F(UnprivilegedSafeSave, NewFileInReadOnlyFolderIsRefusedPermission)
+{
+    ::chmod(readOnlyFolder.c_str(), 0555);
+    const std::string said = textAsUser([&] { return saveErrorAndCause(inside, Mission); });
+    EXPECT_EQ(said, "Cannot create file " + inside + ": Permission denied");
     EXPECT_FALSE(fs::exists(inside));
 }
 
@@ -345,12 +404,15 @@ TEST_F(SafeSave, CausesStayEnglishInATranslatedLocale)
     fs::create_directory(folder / "folder.m");
     fs::create_symlink("loop.m", folder / "vaskel.m");
     fs::create_symlink("vaskel.m", folder / "loop.m");
-    const std::pair<std::string, std::string> cases[] = {
+    std::vector<std::pair<std::string, std::string>> cases = {
         {folder / "missing/vaskel.m", "No such file or directory"},
         {folder / "folder.m", "Is a directory"},
         {target, "Too many levels of symbolic links"},
-        {"/dev/full", "No space left on device"},
     };
+    if (makeFullDevice(folder / "full"))
+        cases.emplace_back(folder / "full", "No space left on device");
+    else
+        std::printf("a full disk: skipped, cannot make a device node here\n");
     const int status = inChildProcess([&] {
         ::setenv("LOCPATH", locales.path().c_str(), 1);
         if (!std::setlocale(LC_ALL, TranslatedLocale) ||
@@ -362,7 +424,7 @@ TEST_F(SafeSave, CausesStayEnglishInATranslatedLocale)
             held += said.ends_with(": " + cause);
             if (!said.ends_with(": " + cause)) std::printf("%s\n", said.c_str());
         }
-        return held == static_cast<int>(std::size(cases)) ? 0 : 1;
+        return held == static_cast<int>(cases.size()) ? 0 : 1;
     });
     if (status == 77) GTEST_SKIP() << "no German system messages here";
     EXPECT_EQ(status, 0);
@@ -880,12 +942,21 @@ TEST_F(SafeSave, AnotherProgramsOpenFileIsRefused)
     [[maybe_unused]] auto got = ::read(ready[0], &answer, 1);
     ::close(ready[0]);
     const std::string name = "/proc/" + std::to_string(holder) + "/fd/200";
+    // This process holds another file of the same file system as its own
+    // descriptor 200, which is not the one /proc names.
+    const std::string ours = folder / "ours.m";
+    writeFile(ours, Earlier);
+    const int own = ::open(ours.c_str(), O_WRONLY | O_CLOEXEC);
+    ASSERT_EQ(::dup3(own, 200, O_CLOEXEC), 200);
     const std::string said = saveErrorAndCause(name, Mission);
+    ::close(200);
+    ::close(own);
     ::kill(holder, SIGKILL);
     ::waitpid(holder, nullptr, 0);
     EXPECT_EQ(said, "Cannot create file " + name + ": " + std::string(detail::OthersOpenFileCause));
     EXPECT_EQ(readFile(path), Earlier);
-    expectOnly({"theirs.m"});
+    EXPECT_EQ(readFile(ours), Earlier);
+    expectOnly({"theirs.m", "ours.m"});
 }
 
 // How a save's unnamed file got its name, counted by the seam.
@@ -952,6 +1023,7 @@ TEST_F(SafeSave, SavesWithoutProc)
          {0, 0}},
         {"descriptor links and /proc refused by the seam", Proc::Mounted, true, true, {0, 0}},
         {"/proc, no descriptor links", Proc::Mounted, true, false, {0, 1}},
+        {"/proc and descriptor links", Proc::Mounted, false, false, {1, 0}},
     };
     int tried = 0, whole = 0;
     for (const Case& c : cases) {
@@ -1263,6 +1335,53 @@ TEST_F(SafeSave, FailingToGiveTheOwnerNarrowsOrFails)
         }
         expectOnly({"vaskel.m"});
     }
+}
+
+// Without /proc the save reaches the folder by the path it walked, which
+// goes up for "..".
+TEST_F(SafeSave, WalkGoesUpForDotDotWithoutProc)
+{
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to make namespaces";
+    fs::create_directory(folder / "sub");
+    writeFile(target, Earlier);
+    const int status = inChildProcess([&] {
+        if (!arrangeProc(Proc::Unmounted)) return 3;
+        return saveErrorAndCause(folder / "sub/../vaskel.m", Mission).empty() ? 0 : 1;
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(readFile(target), Mission);
+    EXPECT_TRUE(fs::is_empty(folder / "sub"));
+}
+
+// The named temporary is made anew, never an existing file of that name: a
+// name another user made there, taken, would give the mission to that user.
+TEST_F(SafeSave, NamedTemporaryIsNeverAnExistingFile)
+{
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to act as other users";
+    ::chmod(folder.path().c_str(), 0777);
+    const std::string planted = folder / detail::temporaryName(1);
+    writeFile(planted, Earlier);
+    ::chmod(planted.c_str(), 0666);
+    ASSERT_EQ(::chown(planted.c_str(), Stranger, Stranger), 0);
+    writeFile(target, Earlier);
+    static int draws = 0;
+    draws = 0;
+    const detail::SaveSystemCalls original = detail::saveSystemCalls();
+    detail::saveSystemCalls().getrandom = [](void* bits, size_t size, unsigned flags) {
+        if (draws++ > 0) return ::getrandom(bits, size, flags);
+        const std::uint64_t first = 1;
+        std::memcpy(bits, &first, std::min(size, sizeof first));
+        return static_cast<ssize_t>(size);
+    };
+    detail::allowUnnamedTemporaries(false);
+    const std::string said = saveErrorAndCause(target, Mission);
+    detail::allowUnnamedTemporaries(true);
+    detail::saveSystemCalls() = original;
+    EXPECT_EQ(said, "");
+    EXPECT_GE(draws, 2) << "the planted name was not drawn first";
+    EXPECT_EQ(readFile(planted), Earlier);
+    EXPECT_EQ(ownerOf(target), 0u);
+    EXPECT_EQ(readFile(target), Mission);
 }
 
 }  // namespace
