@@ -1384,5 +1384,26 @@ TEST_F(SafeSave, NamedTemporaryIsNeverAnExistingFile)
     EXPECT_EQ(readFile(target), Mission);
 }
 
+// The unnamed file, once linked, is checked to be the one the name leads
+// to, and is then not written again under another name: one name drawn.
+TEST_F(SafeSave, UnnamedTemporaryIsWrittenOnce)
+{
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to link a descriptor on every kernel";
+    writeFile(target, Earlier);
+    static int draws = 0;
+    draws = 0;
+    const detail::SaveSystemCalls original = detail::saveSystemCalls();
+    detail::saveSystemCalls().getrandom = [](void* bits, size_t size, unsigned flags) {
+        ++draws;
+        return ::getrandom(bits, size, flags);
+    };
+    const std::string said = saveErrorAndCause(target, Mission);
+    detail::saveSystemCalls() = original;
+    EXPECT_EQ(said, "");
+    EXPECT_EQ(draws, 1) << "temporary names drawn";
+    EXPECT_EQ(readFile(target), Mission);
+    expectOnly({"vaskel.m"});
+}
+
 }  // namespace
 }  // namespace qor::test
