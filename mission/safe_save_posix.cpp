@@ -377,24 +377,36 @@ int openToLock(int folderFd, const char* name)
     return fd >= 0 || errno != EACCES ? fd : ::openat(folderFd, name, O_WRONLY | Flags);
 }
 
+// The start of the names of this user's temporaries, which carry the user's
+// id in their first eight digits.
+std::string ownTemporaryStart()
+{
+    constexpr std::size_t Start = 5 + 8;  // ".qor-" and the id
+    return detail::temporaryName(static_cast<std::uint64_t>(::geteuid()) << 32).substr(0, Start);
+}
+
 // Removes the user's own temporary files that no save holds any more, as a
 // save killed between naming its file and renaming it leaves one behind. A
 // save holds its temporary locked until it is renamed, so a candidate is
 // removed only while this process holds the lock itself, and only when the
-// name still leads to the file locked. Only the first of the user's own
-// candidates are opened, so that a folder full of names cannot slow the
-// save, and names of other users' files do not count, so that none planted
-// can keep a leftover of the user's. Failing to look or to remove never
-// fails the save.
+// name still leads to the file locked. The names that carry the user's id
+// are looked at until 64 of the user's own files have been, whatever else
+// the folder holds, so that no name planted there keeps a leftover of the
+// user's; of the other names that look like temporaries (another user's, or
+// an earlier release's), only the first 64 are. Failing to look or to
+// remove never fails the save.
 void removeStaleTemporaries(const fs::path& folder)
 {
     DIR* directory = ::opendir(folder.c_str());
     if (!directory) return;
     const int folderFd = ::dirfd(directory);
-    int candidates = 0;
+    const std::string ownStart = ownTemporaryStart();
+    int candidates = 0, othersLookedAt = 0;
     while (const dirent* entry = ::readdir(directory)) {
         struct stat named;
         if (!detail::isTemporaryName(entry->d_name) ||
+            (!std::string_view(entry->d_name).starts_with(ownStart) &&
+             ++othersLookedAt > MaxStaleCandidates) ||
             ::fstatat(folderFd, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) != 0 ||
             !S_ISREG(named.st_mode) || named.st_uid != ::geteuid())
             continue;
@@ -412,8 +424,9 @@ void removeStaleTemporaries(const fs::path& folder)
     ::closedir(directory);
 }
 
-// A fresh temporary name beside the target, from the system's random source
-// rather than the mission's, whose draws make the mission's bytes.
+// A fresh temporary name beside the target, of the user's id and 32 bits
+// from the system's random source rather than the mission's, whose draws
+// make the mission's bytes.
 fs::path temporaryPathBeside(const fs::path& target)
 {
     std::uint64_t bits = 0;
@@ -421,7 +434,9 @@ fs::path temporaryPathBeside(const fs::path& target)
         bits =
             static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     }
-    return directoryOf(target) / detail::temporaryName(bits);
+    constexpr std::uint64_t RandomPart = 0xffffffff;
+    const std::uint64_t user = static_cast<std::uint64_t>(::geteuid()) << 32;
+    return directoryOf(target) / detail::temporaryName(user | (bits & RandomPart));
 }
 
 // Locks a new file of this process's; false when a clean-up took it between

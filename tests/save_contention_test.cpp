@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <cstring>
 #include <set>
 #include <string>
@@ -486,6 +487,13 @@ int ownTemporariesIn(const fs::path& folder, uid_t user)
     return own;
 }
 
+// A name of the user's temporaries, which carries the user's id.
+std::string ownTemporaryName(uid_t user, int number)
+{
+    return detail::temporaryName(static_cast<std::uint64_t>(user) << 32 |
+                                 static_cast<std::uint32_t>(number));
+}
+
 // A save looks at no more than 64 of the user's own leftovers, and at all
 // of them up to that many.
 TEST_F(SafeSave, CleanUpTakesUpTo64OwnLeftoversPerSave)
@@ -493,15 +501,16 @@ TEST_F(SafeSave, CleanUpTakesUpTo64OwnLeftoversPerSave)
     for (const int left : {6, 7, 63, 64, 65, 130}) {
         fs::remove_all(folder.path());
         fs::create_directory(folder.path());
-        for (int i = 0; i < left; ++i) writeFile(folder / detail::temporaryName(100 + i), Earlier);
+        for (int i = 0; i < left; ++i)
+            writeFile(folder / ownTemporaryName(::geteuid(), i), Earlier);
         replaceFile(target, Mission);
         EXPECT_EQ(ownTemporariesIn(folder.path(), ::geteuid()), std::max(0, left - 64))
             << left << " leftovers";
     }
 }
 
-// Names that another user plants, as many as 5,000, keep no leftover of the
-// user's from the next save's clean-up.
+// Names that another user plants, as many as 5,000, some of them with the
+// user's id, keep no leftover of the user's from the next save's clean-up.
 TEST_F(SafeSave, PlantedNamesKeepNoLeftoverOfTheUser)
 {
     if (::geteuid() != 0) GTEST_SKIP() << "needs root to act as other users";
@@ -510,12 +519,15 @@ TEST_F(SafeSave, PlantedNamesKeepNoLeftoverOfTheUser)
     const std::string shared = folder / "shared";
     fs::create_directory(shared);
     ::chmod(shared.c_str(), 01777);
+    // Half the names look like the user's own, half like another user's.
     for (int i = 0; i < Planted; ++i) {
-        const std::string name = shared + "/" + detail::temporaryName(1000 + i);
+        const std::string name =
+            shared + "/" +
+            (i % 2 ? detail::temporaryName(1000 + i) : ownTemporaryName(Nobody, 1000 + i));
         writeFile(name, "");
         ASSERT_EQ(::chown(name.c_str(), Stranger, Stranger), 0);
     }
-    const std::string own = shared + "/" + detail::temporaryName(1);
+    const std::string own = shared + "/" + ownTemporaryName(Nobody, 1);
     writeFile(own, Earlier);
     ASSERT_EQ(::chown(own.c_str(), Nobody, Nobody), 0);
     EXPECT_EQ(saveAsNobody(shared + "/vaskel.m").message, "");
