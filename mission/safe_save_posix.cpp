@@ -845,12 +845,13 @@ void rewriteInPlace(const std::string& fileName, FileDescriptor& fd, const struc
 }
 
 // The whole text in the new file and on disk, with the earlier file's owner,
-// access list and mode, all before the file has a name others may open.
+// access list and mode, all before the file has a name others may open; the
+// mode comes after the text, as a write clears the set-id bits.
 void fillTemporary(const std::string& fileName, const TemporaryFile& temp, int earlierFd,
                    const struct stat* earlier, std::string_view bytes)
 {
-    if (earlier && !keepAccess(temp.fd.get(), earlierFd, *earlier)) failCreateWithErrno(fileName);
     failUnlessWhole(writeAll(temp.fd.get(), bytes));
+    if (earlier && !keepAccess(temp.fd.get(), earlierFd, *earlier)) failCreateWithErrno(fileName);
     if (::fsync(temp.fd.get()) != 0) failWriteWithErrno();
 }
 

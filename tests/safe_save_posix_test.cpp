@@ -1062,16 +1062,18 @@ TEST_F(SafeSave, ClosedDescriptorIsNotOpenAndNothingIsWritten)
     for (const char* through : {"/dev/fd/", "/proc/self/fd/"}) {
         for (const int number : {3, 4, 250}) {
             const std::string name = through + std::to_string(number);
-            const std::string said = textAsUser(
-                [&] {
-                    ::close(number);
-                    return saveErrorAndCause(name, Mission);
-                },
-                [] { return true; });
-            const bool whole = said == "Cannot create file " + name + ": " + name + " is not open";
-            EXPECT_TRUE(whole) << said;
+            const int status = inChildProcess([&] {
+                ::close(number);
+                const std::string said = saveErrorAndCause(name, Mission);
+                const bool whole =
+                    said == "Cannot create file " + name + ": " + name + " is not open";
+                if (!whole) std::printf("%s: %s\n", name.c_str(), said.c_str());
+                std::fflush(stdout);
+                return whole ? 0 : 1;
+            });
+            EXPECT_EQ(status, 0) << name;
             ++tried;
-            held += whole;
+            held += status == 0;
         }
     }
     std::printf("%d closed descriptors named, %d said so\n", tried, held);
