@@ -30,20 +30,27 @@ using SaveWaitNotice = std::function<void()>;
 // on disk, then renamed over the target, so the target holds either the
 // earlier contents or the new ones, never a mix, whatever fails and even when
 // the process is killed. A temporary file left by a killed save, named
-// ".qor-<16 hex digits>.tmp", is removed by the next save into that folder;
-// the temporary of a save that still runs is never removed, as it is locked.
-// The new file of a target that exists is open to its user alone until it
-// has the earlier file's owner, access list and mode.
+// ".qor-<16 hex digits>.tmp", is removed by the user's next save into that
+// folder, whatever other users put there; the temporary of a save that still
+// runs is never removed, as it is locked. A folder that never lets a name go
+// (append-only) is treated as one that refuses new files.
 //
-// Three targets are rewritten where they stand, as nothing can replace them:
-// a writable file in a folder that refuses new files, another user's writable
-// file in a sticky shared folder such as /tmp, and anything that is no regular
-// file (a pipe, a device). Saves to such a file take turns on a lock. The room
-// for the new text is taken before the file changes, so a full disk keeps the
-// earlier text whole; a save that fails or is killed later leaves the start
-// of the new text, or none, never the tail of the earlier one.
-// Another user's file with more than one name in a sticky folder is refused,
-// as the other name may be anybody's.
+// The save decides on the file it opened, not on its name: another user's
+// file in a sticky folder that its group or anyone may write is not written.
+// The new file of a target that exists is open to its user alone until it
+// has the earlier file's owner and group, access list and mode; where the
+// owner or group cannot be given, the access list or else the mode lets no
+// one in whom the earlier file kept out.
+//
+// Two targets are rewritten where they stand, as nothing can replace them:
+// a writable file in a folder that refuses new files, and anything that is
+// no regular file (a pipe, a device), which fails a save that it takes
+// nothing from for two seconds. Saves to such a file take turns on a lock.
+// The room for the new text is taken before the file changes and kept, so a
+// full disk keeps the earlier text whole; a save killed later leaves the
+// start of the new text, or none, followed by zero bytes, never the tail of
+// the earlier one. Another user's file with more than one name in a sticky
+// folder is refused, as the other name may be anybody's.
 //
 // A symbolic link is followed, so the file it points to is replaced and the
 // link kept, except a link in a sticky folder that its group or anyone may
@@ -53,7 +60,8 @@ using SaveWaitNotice = std::function<void()>;
 //
 // A name of a file this process holds open, such as /dev/stdout or
 // /dev/fd/3, is written into that open file as it stands, at its offset and
-// without cutting it, like a pipe.
+// without cutting it, like a pipe; a name of a descriptor that is not open
+// fails the save with nothing written.
 //
 // Throws SaveError with "Cannot create file <fileName>" or "Stream write error".
 void replaceFile(const std::string& fileName, std::string_view bytes,

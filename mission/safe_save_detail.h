@@ -24,6 +24,11 @@ inline constexpr std::string_view HardLinkRefusedCause =
     "another user's file with more than one name in a shared folder";
 inline constexpr std::string_view OthersOpenFileCause =
     "a link of /proc to a file that this program does not hold open";
+inline constexpr std::string_view OthersFileInSharedFolderCause =
+    "the file belongs to another user in a shared folder";
+inline constexpr std::string_view ReplacedMeanwhileCause =
+    "another file took its name during the save";
+inline constexpr std::string_view NotTakenCause = "nothing took the text within two seconds";
 // Any program that may read a file may hold its lock, or a Windows file open.
 inline constexpr std::string_view InUseCause = "in use by another program";
 

@@ -4,8 +4,11 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/fs.h>
 #include <locale.h>
+#include <poll.h>
 #include <sys/file.h>
+#include <sys/ioctl.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <sys/vfs.h>
@@ -15,11 +18,13 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstring>
 #include <deque>
 #include <filesystem>
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace qor {
 
@@ -32,7 +37,8 @@ namespace detail {
 
 SaveSystemCalls& saveSystemCalls()
 {
-    static SaveSystemCalls calls{::linkat, ::fchmod, ::fallocate};
+    static SaveSystemCalls calls{::linkat, ::fchmod,    ::fchown,   ::fallocate,
+                                 ::pwrite, ::ftruncate, ::getrandom};
     return calls;
 }
 
@@ -142,12 +148,6 @@ bool isStickySharedFolder(const struct stat& folder)
     return (folder.st_mode & S_ISVTX) && (folder.st_mode & (S_IWGRP | S_IWOTH));
 }
 
-bool isStickyFolder(const fs::path& folder)
-{
-    struct stat status;
-    return ::stat(folder.c_str(), &status) == 0 && (status.st_mode & S_ISVTX);
-}
-
 // The kernel's rule for links in shared folders (fs.protected_symlinks),
 // applied whatever the system's setting: in a sticky folder that others may
 // write, only a link of the user's own or of the folder's owner is followed.
@@ -222,18 +222,45 @@ bool isKernelLink(int folder, const std::string& target)
            ::fstatfs(folder, &fileSystem) == 0 && fileSystem.f_type == ProcFileSystem;
 }
 
+// Whether the folder is /proc's list of this process's descriptors, or of
+// this thread's.
+bool isOwnDescriptorFolder(int folder)
+{
+    struct stat held, own;
+    if (::fstat(folder, &held) != 0) return false;
+    for (const char* path : {"/proc/self/fd", "/proc/thread-self/fd"})
+        if (::stat(path, &own) == 0 && own.st_dev == held.st_dev && own.st_ino == held.st_ino)
+            return true;
+    return false;
+}
+
+bool isDescriptorNumber(const std::string& name)
+{
+    return !name.empty() && name.find_first_not_of("0123456789") == name.npos && name.size() <= 9;
+}
+
+// What a name of /proc's list of descriptors leads to.
+constexpr int OthersDescriptor = -1;
+constexpr int ClosedDescriptor = -2;
+
 // The descriptor of this process that /proc's link names, such as the 1 of
 // /dev/stdout, which is /proc/self/fd/1: the save writes into it as it is.
-int ownDescriptor(int folder, const std::string& name)
+// The walk's own descriptors, which may have taken a number the user's
+// program left closed, are no file of the user's.
+int ownDescriptor(int folder, const std::string& name, std::initializer_list<int> walks)
 {
-    if (name.empty() || name.find_first_not_of("0123456789") != name.npos || name.size() > 9)
-        return -1;
+    if (!isDescriptorNumber(name)) return OthersDescriptor;
     const int descriptor = std::stoi(name);
     struct stat held, named;
-    if (::fstat(descriptor, &held) != 0 || ::fstatat(folder, name.c_str(), &named, 0) != 0)
-        return -1;
-    return held.st_dev == named.st_dev && held.st_ino == named.st_ino ? descriptor : -1;
+    const bool open =
+        std::ranges::find(walks, descriptor) == walks.end() && ::fstat(descriptor, &held) == 0;
+    if (open && ::fstatat(folder, name.c_str(), &named, 0) == 0 && held.st_dev == named.st_dev &&
+        held.st_ino == named.st_ino)
+        return descriptor;
+    return !open && isOwnDescriptorFolder(folder) ? ClosedDescriptor : OthersDescriptor;
 }
+
+std::string notOpenCause(const fs::path& name) { return name.string() + " is not open"; }
 
 ResolvedName failedWalk(std::string cause)
 {
@@ -260,6 +287,8 @@ ResolvedName resolveLinks(const fs::path& name)
         struct stat status;
         if (!next.valid() || ::fstat(next.get(), &status) != 0) {
             if (errno != ENOENT || !last) return failedWalk(systemCause(errno));
+            if (isDescriptorNumber(part) && isOwnDescriptorFolder(walk.folder.get()))
+                return failedWalk(notOpenCause(name));
             walk.path /= part;
             return walk;
         }
@@ -279,7 +308,9 @@ ResolvedName resolveLinks(const fs::path& name)
         if (target.empty()) return failedWalk(systemCause(errno));
         if (isKernelLink(walk.folder.get(), target)) {
             if (last) {
-                walk.descriptor = ownDescriptor(walk.folder.get(), part);
+                walk.descriptor =
+                    ownDescriptor(walk.folder.get(), part, {walk.folder.get(), next.get()});
+                if (walk.descriptor == ClosedDescriptor) return failedWalk(notOpenCause(name));
                 if (walk.descriptor < 0)
                     return failedWalk(std::string(detail::OthersOpenFileCause));
                 walk.path = target;
@@ -346,44 +377,66 @@ int openToLock(int folderFd, const char* name)
     return fd >= 0 || errno != EACCES ? fd : ::openat(folderFd, name, O_WRONLY | Flags);
 }
 
+// The start of the names of this user's temporaries, which carry the user's
+// id in their first eight digits.
+std::string ownTemporaryStart()
+{
+    constexpr std::size_t Start = 5 + 8;  // ".qor-" and the id
+    return detail::temporaryName(static_cast<std::uint64_t>(::geteuid()) << 32).substr(0, Start);
+}
+
 // Removes the user's own temporary files that no save holds any more, as a
 // save killed between naming its file and renaming it leaves one behind. A
 // save holds its temporary locked until it is renamed, so a candidate is
 // removed only while this process holds the lock itself, and only when the
-// name still leads to the file locked. Only the first candidates are looked
-// at, so that a folder full of planted names cannot slow the save; a leftover
-// past them stays. Failing to look or to remove never fails the save.
+// name still leads to the file locked. The names that carry the user's id
+// are looked at until 64 of the user's own files have been, whatever else
+// the folder holds, so that no name planted there keeps a leftover of the
+// user's; of the other names that look like temporaries (another user's, or
+// an earlier release's), only the first 64 are. Failing to look or to
+// remove never fails the save.
 void removeStaleTemporaries(const fs::path& folder)
 {
     DIR* directory = ::opendir(folder.c_str());
     if (!directory) return;
     const int folderFd = ::dirfd(directory);
-    int candidates = 0;
+    const std::string ownStart = ownTemporaryStart();
+    int candidates = 0, othersLookedAt = 0;
     while (const dirent* entry = ::readdir(directory)) {
-        if (!detail::isTemporaryName(entry->d_name)) continue;
+        struct stat named;
+        if (!detail::isTemporaryName(entry->d_name) ||
+            (!std::string_view(entry->d_name).starts_with(ownStart) &&
+             ++othersLookedAt > MaxStaleCandidates) ||
+            ::fstatat(folderFd, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) != 0 ||
+            !S_ISREG(named.st_mode) || named.st_uid != ::geteuid())
+            continue;
         if (++candidates > MaxStaleCandidates) break;
         const FileDescriptor file(openToLock(folderFd, entry->d_name));
-        struct stat opened, named;
-        if (!file.valid() || ::fstat(file.get(), &opened) != 0 || !S_ISREG(opened.st_mode) ||
-            opened.st_uid != ::geteuid() || ::flock(file.get(), LOCK_EX | LOCK_NB) != 0)
+        struct stat opened;
+        if (!file.valid() || ::fstat(file.get(), &opened) != 0 ||
+            ::flock(file.get(), LOCK_EX | LOCK_NB) != 0)
             continue;
         if (::fstatat(folderFd, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
-            named.st_dev == opened.st_dev && named.st_ino == opened.st_ino)
+            named.st_dev == opened.st_dev && named.st_ino == opened.st_ino &&
+            opened.st_uid == ::geteuid())
             ::unlinkat(folderFd, entry->d_name, 0);
     }
     ::closedir(directory);
 }
 
-// A fresh temporary name beside the target, from the system's random source
-// rather than the mission's, whose draws make the mission's bytes.
+// A fresh temporary name beside the target, of the user's id and 32 bits
+// from the system's random source rather than the mission's, whose draws
+// make the mission's bytes.
 fs::path temporaryPathBeside(const fs::path& target)
 {
     std::uint64_t bits = 0;
-    if (::getrandom(&bits, sizeof bits, 0) != sizeof bits) {
+    if (detail::saveSystemCalls().getrandom(&bits, sizeof bits, 0) != sizeof bits) {
         bits =
             static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     }
-    return directoryOf(target) / detail::temporaryName(bits);
+    constexpr std::uint64_t RandomPart = 0xffffffff;
+    const std::uint64_t user = static_cast<std::uint64_t>(::geteuid()) << 32;
+    return directoryOf(target) / detail::temporaryName(user | (bits & RandomPart));
 }
 
 // Locks a new file of this process's; false when a clean-up took it between
@@ -504,33 +557,185 @@ void failUnlessWhole(const WriteResult& result)
     if (result.error != 0) failWrite(systemCause(result.error));
 }
 
-// The earlier file's access list on the new one, or none where the earlier
-// had none (the new file may have one from its folder's default).
-bool keepAccessList(int fd, const fs::path& target)
+// A file's access control list as the kernel stores it in its extended
+// attribute: a version, then entries of a tag, permission bits and an id.
+struct AccessEntry {
+    std::uint16_t tag;
+    std::uint16_t permissions;
+    std::uint32_t id;
+    auto operator<=>(const AccessEntry&) const = default;
+};
+
+constexpr std::uint32_t AccessListVersion = 2;
+constexpr std::uint32_t NoId = 0xffffffff;
+enum AccessTag : std::uint16_t {
+    OwnerEntry = 0x01,
+    UserEntry = 0x02,
+    GroupEntry = 0x04,
+    NamedGroupEntry = 0x08,
+    MaskEntry = 0x10,
+    OthersEntry = 0x20
+};
+
+using AccessList = std::vector<AccessEntry>;
+
+// The list of the earlier file, which the descriptor holds open: the one it
+// has, or the one its mode alone says. Empty when it cannot be read.
+std::optional<AccessList> accessListOf(int fd, const struct stat& earlier)
 {
-    const ssize_t needed = ::lgetxattr(target.c_str(), AccessListAttribute, nullptr, 0);
-    if (needed < 0) {
-        if (errno != ENODATA && errno != ENOTSUP) return false;
-        return ::fremovexattr(fd, AccessListAttribute) == 0 || errno == ENODATA || errno == ENOTSUP;
+    std::string raw(4096, '\0');
+    const ssize_t size = ::fgetxattr(fd, AccessListAttribute, raw.data(), raw.size());
+    if (size < 0) {
+        if (errno != ENODATA && errno != ENOTSUP) return std::nullopt;
+        const auto bits = [&](int shift) {
+            return static_cast<std::uint16_t>((earlier.st_mode >> shift) & 7);
+        };
+        return AccessList{
+            {OwnerEntry, bits(6), NoId}, {GroupEntry, bits(3), NoId}, {OthersEntry, bits(0), NoId}};
     }
-    std::string list(static_cast<std::size_t>(needed), '\0');
-    const ssize_t size = ::lgetxattr(target.c_str(), AccessListAttribute, list.data(), list.size());
-    return size >= 0 && ::fsetxattr(fd, AccessListAttribute, list.data(),
-                                    static_cast<std::size_t>(size), 0) == 0;
+    constexpr std::size_t Header = 4, EntrySize = 8;
+    if (size < static_cast<ssize_t>(Header) || (size - Header) % EntrySize != 0)
+        return std::nullopt;
+    AccessList list((static_cast<std::size_t>(size) - Header) / EntrySize);
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const char* at = raw.data() + Header + i * EntrySize;
+        std::memcpy(&list[i].tag, at, 2);
+        std::memcpy(&list[i].permissions, at + 2, 2);
+        std::memcpy(&list[i].id, at + 4, 4);
+    }
+    return list;
+}
+
+std::string encoded(AccessList list)
+{
+    std::ranges::sort(list);
+    std::string raw(reinterpret_cast<const char*>(&AccessListVersion), 4);
+    for (const AccessEntry& entry : list) {
+        raw.append(reinterpret_cast<const char*>(&entry.tag), 2);
+        raw.append(reinterpret_cast<const char*>(&entry.permissions), 2);
+        raw.append(reinterpret_cast<const char*>(&entry.id), 4);
+    }
+    return raw;
+}
+
+AccessEntry* entryOf(AccessList& list, std::uint16_t tag, std::uint32_t id = NoId)
+{
+    const auto found = std::ranges::find_if(
+        list, [&](const AccessEntry& e) { return e.tag == tag && e.id == id; });
+    return found == list.end() ? nullptr : &*found;
+}
+
+void setEntry(AccessList& list, std::uint16_t tag, std::uint32_t id, std::uint16_t permissions)
+{
+    if (AccessEntry* entry = entryOf(list, tag, id))
+        entry->permissions = permissions;
+    else
+        list.push_back({tag, permissions, id});
+}
+
+// The list that lets everyone in exactly as far as the earlier file did,
+// for a new file whose owner or group could not be the earlier one's: the
+// earlier owner and group keep their rights by entries of their own, and
+// the new file's group gets no more than anyone outside the earlier lists.
+AccessList narrowed(AccessList list, const struct stat& earlier, bool ownerGiven, bool groupGiven)
+{
+    if (const AccessEntry* mask = entryOf(list, MaskEntry)) {
+        const std::uint16_t bits = mask->permissions;
+        for (AccessEntry& entry : list)
+            if (entry.tag == UserEntry || entry.tag == GroupEntry || entry.tag == NamedGroupEntry)
+                entry.permissions &= bits;
+    }
+    const std::uint16_t owner = entryOf(list, OwnerEntry)->permissions;
+    std::uint16_t fewestOfGroups = entryOf(list, OthersEntry)->permissions;
+    for (const AccessEntry& entry : list)
+        if (entry.tag == GroupEntry || entry.tag == NamedGroupEntry)
+            fewestOfGroups &= entry.permissions;
+    if (!ownerGiven) setEntry(list, UserEntry, earlier.st_uid, owner);
+    if (!groupGiven) {
+        const std::uint16_t group = entryOf(list, GroupEntry)->permissions;
+        const AccessEntry* named = entryOf(list, NamedGroupEntry, earlier.st_gid);
+        setEntry(list, NamedGroupEntry, earlier.st_gid,
+                 static_cast<std::uint16_t>(group | (named ? named->permissions : 0)));
+        entryOf(list, GroupEntry)->permissions = fewestOfGroups;
+    }
+    std::uint16_t groupClass = 0;
+    for (const AccessEntry& entry : list)
+        if (entry.tag != OwnerEntry && entry.tag != OthersEntry && entry.tag != MaskEntry)
+            groupClass |= entry.permissions;
+    if (list.size() > 3) setEntry(list, MaskEntry, NoId, groupClass);
+    return list;
+}
+
+// The mode that goes with the list: its owner, group class and others, and
+// the earlier special bits (set-id, sticky) that still apply.
+mode_t modeFor(AccessList& list, const struct stat& earlier, bool ownerGiven, bool groupGiven)
+{
+    const AccessEntry* mask = entryOf(list, MaskEntry);
+    const mode_t group = (mask ? mask : entryOf(list, GroupEntry))->permissions;
+    mode_t special = earlier.st_mode & 07000;
+    if (!ownerGiven) special &= ~mode_t{S_ISUID};
+    if (!groupGiven) special &= ~mode_t{S_ISGID};
+    return special | (mode_t{entryOf(list, OwnerEntry)->permissions} << 6) | (group << 3) |
+           entryOf(list, OthersEntry)->permissions;
+}
+
+// Gives the new file the earlier one's owner and group where this user may;
+// a refusal leaves the owner or group unchanged, any other failure fails.
+bool giveOwnerAndGroup(int fd, const struct stat& earlier, bool& ownerGiven, bool& groupGiven)
+{
+    struct stat made;
+    if (::fstat(fd, &made) != 0) return false;
+    ownerGiven = made.st_uid == earlier.st_uid;
+    groupGiven = made.st_gid == earlier.st_gid;
+    if (ownerGiven && groupGiven) return true;
+    auto& fchown = detail::saveSystemCalls().fchown;
+    if (fchown(fd, earlier.st_uid, earlier.st_gid) == 0) return ownerGiven = groupGiven = true;
+    if (errno != EPERM) return false;
+    if (!groupGiven && fchown(fd, static_cast<uid_t>(-1), earlier.st_gid) == 0)
+        groupGiven = true;
+    else if (!groupGiven && errno != EPERM)
+        return false;
+    return true;
+}
+
+bool setAccessList(int fd, const AccessList& list, bool hadList)
+{
+    if (list.size() > 3) {
+        const std::string raw = encoded(list);
+        return ::fsetxattr(fd, AccessListAttribute, raw.data(), raw.size(), 0) == 0;
+    }
+    // A list of only the three classes is the mode; the new file may have
+    // one from its folder's default, which goes.
+    return hadList || ::fremovexattr(fd, AccessListAttribute) == 0 || errno == ENODATA ||
+           errno == ENOTSUP;
 }
 
 // The new file must at no moment be open to more people than the earlier one
-// is. Made private, it gets the earlier file's owner where the user may give
-// it, then its access list, then its mode, before it has a name that others
-// may see: a change of owner clears the set-id bits, and an access list sets
-// the permission bits of its own.
-bool keepAccess(int fd, const fs::path& target, const struct stat& earlier)
+// is. Made private, it gets the earlier file's owner and group where the
+// user may give them, then its access list, then its mode, before it has a
+// name that others may see: a change of owner clears the set-id bits, and an
+// access list sets the permission bits of its own. Where the owner or group
+// cannot be given, the list keeps the earlier ones' rights by entries of
+// their own, or, where the file system has no lists, the group gets no more
+// than anyone.
+bool keepAccess(int fd, int earlierFd, const struct stat& earlier)
 {
-    if (earlier.st_uid != ::geteuid() || earlier.st_gid != ::getegid()) {
-        [[maybe_unused]] int ignored = ::fchown(fd, earlier.st_uid, earlier.st_gid);
+    bool ownerGiven = false, groupGiven = false;
+    std::optional<AccessList> list = accessListOf(earlierFd, earlier);
+    if (!list || !giveOwnerAndGroup(fd, earlier, ownerGiven, groupGiven)) return false;
+    const bool hadList = list->size() > 3;
+    if (!ownerGiven || !groupGiven) list = narrowed(*list, earlier, ownerGiven, groupGiven);
+    if (!setAccessList(fd, *list, hadList)) {
+        if (errno != ENOTSUP) return false;
+        list->erase(std::remove_if(list->begin(), list->end(),
+                                   [](const AccessEntry& e) {
+                                       return e.tag != OwnerEntry && e.tag != GroupEntry &&
+                                              e.tag != OthersEntry;
+                                   }),
+                    list->end());
     }
-    return keepAccessList(fd, target) &&
-           detail::saveSystemCalls().fchmod(fd, earlier.st_mode & 07777) == 0;
+    return detail::saveSystemCalls().fchmod(fd, modeFor(*list, earlier, ownerGiven, groupGiven)) ==
+           0;
 }
 
 void syncDirectory(const fs::path& directory)
@@ -539,27 +744,34 @@ void syncDirectory(const fs::path& directory)
     if (fd.valid()) ::fsync(fd.get());
 }
 
-// Another user's file with a second name in a sticky folder may be anybody's
-// file, linked there by a third user, so it is not written.
-bool isForeignHardLinkInStickyFolder(const fs::path& target, const struct stat& file)
+// Writes at the given offset, waiting for a pipe or device that takes the
+// text slowly, but for no more than the time a save waits for a lock.
+WriteResult writeAt(int fd, std::string_view bytes, off_t offset, bool seekable)
 {
-    return S_ISREG(file.st_mode) && file.st_nlink > 1 && file.st_uid != ::geteuid() &&
-           isStickyFolder(directoryOf(target));
-}
-
-// Opened without waiting (a pipe without a reader fails at once) and without
-// following a link, as the target's links have been resolved already; then
-// made blocking again for the write.
-FileDescriptor openInPlace(const std::string& fileName, const fs::path& target, struct stat& status)
-{
-    FileDescriptor fd(::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
-    if (!fd.valid() || ::fstat(fd.get(), &status) != 0) failCreateWithErrno(fileName);
-    if (isForeignHardLinkInStickyFolder(target, status))
-        failCreate(fileName, std::string(detail::HardLinkRefusedCause));
-    const int flags = ::fcntl(fd.get(), F_GETFL);
-    if (flags < 0 || ::fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK) != 0)
-        failCreateWithErrno(fileName);
-    return fd;
+    const auto deadline = std::chrono::steady_clock::now() + detail::BusyPatience;
+    WriteResult result;
+    while (result.written < bytes.size()) {
+        const char* from = bytes.data() + result.written;
+        const std::size_t left = bytes.size() - result.written;
+        const ssize_t n = seekable
+                              ? detail::saveSystemCalls().pwrite(
+                                    fd, from, left, offset + static_cast<off_t>(result.written))
+                              : ::write(fd, from, left);
+        if (n > 0) {
+            result.written += static_cast<std::size_t>(n);
+            continue;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        const auto remaining = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        pollfd ready{fd, POLLOUT, 0};
+        if (n < 0 && errno == EAGAIN && remaining.count() > 0 &&
+            ::poll(&ready, 1, static_cast<int>(remaining.count())) >= 0)
+            continue;
+        result.error = n == 0 ? EIO : errno == EAGAIN ? ETIMEDOUT : errno;
+        break;
+    }
+    return result;
 }
 
 // Room on disk for the new text, taken before the earlier one is touched, so
@@ -578,74 +790,121 @@ void reserveRoom(int fd, std::string_view bytes)
         failWriteWithErrno();
 }
 
-// Rewrites the file where it stands, for the targets nothing can replace. A
-// regular file is locked against other saves, given the room for the new
-// text, emptied, written and flushed: cut short at any moment, it holds the
-// earlier text whole, or the new one or a start of it (none at all
-// included), never the new text ahead of the earlier one's tail. A lock that
-// stays may be any program's that reads the file, not only a save's.
-void rewriteInPlace(const std::string& fileName, const fs::path& target, std::string_view bytes,
-                    const SaveWaitNotice& waiting)
+[[noreturn]] void failWriteWith(int error)
 {
-    struct stat status;
-    FileDescriptor fd = openInPlace(fileName, target, status);
-    const bool regular = S_ISREG(status.st_mode);
-    if (regular) {
-        if (detail::retryWhileBusy([&] { return tryLock(fd.get()); }, LockPause,
-                                   detail::BusyPatience, waiting) != Attempt::Done)
-            failCreate(fileName, std::string(detail::InUseCause));
-        reserveRoom(fd.get(), bytes);
-        if (::ftruncate(fd.get(), 0) != 0) failWriteWithErrno();
+    if (error == ETIMEDOUT) failWrite(std::string(detail::NotTakenCause));
+    failWrite(systemCause(error));
+}
+
+// Rewrites a regular file where it stands, for the targets nothing can
+// replace, locked against other saves. The room for the new text is taken
+// first and kept to the end: the earlier text is overwritten with zero
+// bytes, the file cut to the new length where that is shorter, and the new
+// text written over the zeros, so no step gives back room the write needs.
+// Cut short at any
+// moment, the file holds the earlier text whole, or the new one, or a start
+// of it (none at all included) followed by zero bytes, never the new text
+// ahead of the earlier one's tail. A failed save cuts the file after what it
+// wrote of the new text. A lock that stays may be any program's that reads
+// the file, not only a save's.
+void rewriteRegularFile(const std::string& fileName, int fd, const struct stat& status,
+                        std::string_view bytes, const SaveWaitNotice& waiting)
+{
+    if (detail::retryWhileBusy([&] { return tryLock(fd); }, LockPause, detail::BusyPatience,
+                               waiting) != Attempt::Done)
+        failCreate(fileName, std::string(detail::InUseCause));
+    reserveRoom(fd, bytes);
+    struct stat now;
+    const off_t earlierLength = ::fstat(fd, &now) == 0 ? now.st_size : status.st_size;
+    const std::string zeros(static_cast<std::size_t>(earlierLength), '\0');
+    WriteResult erased = writeAt(fd, zeros, 0, true);
+    if (!erased.error && bytes.size() < zeros.size() &&
+        detail::saveSystemCalls().ftruncate(fd, static_cast<off_t>(bytes.size())) != 0)
+        erased = {0, errno};
+    const std::size_t room = erased.error ? std::min(bytes.size(), erased.written) : bytes.size();
+    const WriteResult wrote = writeAt(fd, bytes.substr(0, room), 0, true);
+    if (const int error = erased.error ? erased.error : wrote.error) {
+        [[maybe_unused]] const int cut =
+            detail::saveSystemCalls().ftruncate(fd, static_cast<off_t>(wrote.written));
+        failWriteWith(error);
     }
-    failUnlessWhole(writeAll(fd.get(), bytes));
-    if (regular && ::fsync(fd.get()) != 0) failWriteWithErrno();
+    if (::fsync(fd) != 0) failWriteWithErrno();
+}
+
+// Writes a pipe or a device as it stands, and its close.
+void rewriteInPlace(const std::string& fileName, FileDescriptor& fd, const struct stat& status,
+                    std::string_view bytes, const SaveWaitNotice& waiting)
+{
+    if (S_ISREG(status.st_mode)) {
+        rewriteRegularFile(fileName, fd.get(), status, bytes, waiting);
+    } else {
+        const WriteResult wrote = writeAt(fd.get(), bytes, 0, false);
+        if (wrote.error) failWriteWith(wrote.error);
+    }
     if (!fd.close()) failWriteWithErrno();
 }
 
 // The whole text in the new file and on disk, with the earlier file's owner,
-// access list and mode, all before the file has a name others may open.
-void fillTemporary(const std::string& fileName, const fs::path& target, const TemporaryFile& temp,
+// access list and mode, all before the file has a name others may open; the
+// mode comes after the text, as a write clears the set-id bits.
+void fillTemporary(const std::string& fileName, const TemporaryFile& temp, int earlierFd,
                    const struct stat* earlier, std::string_view bytes)
 {
-    if (earlier && !keepAccess(temp.fd.get(), target, *earlier)) failCreateWithErrno(fileName);
     failUnlessWhole(writeAll(temp.fd.get(), bytes));
+    if (earlier && !keepAccess(temp.fd.get(), earlierFd, *earlier)) failCreateWithErrno(fileName);
     if (::fsync(temp.fd.get()) != 0) failWriteWithErrno();
 }
 
-void replaceViaTemporary(const std::string& fileName, const fs::path& target,
-                         const struct stat* earlier, std::string_view bytes,
-                         const SaveWaitNotice& waiting)
+// A folder whose names can be added but never removed or replaced
+// (chattr +a): no temporary could be renamed or taken back there.
+bool isAppendOnly(const fs::path& folder)
 {
-    removeStaleTemporaries(directoryOf(target));
+    FileDescriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    int flags = 0;
+    return fd.valid() && ::ioctl(fd.get(), FS_IOC_GETFLAGS, &flags) == 0 &&
+           (flags & FS_APPEND_FL) != 0;
+}
+
+// The earlier file, open for writing, when there is one.
+struct EarlierFile {
+    FileDescriptor fd;
+    struct stat status;
+};
+
+void replaceViaTemporary(const std::string& fileName, const fs::path& target, EarlierFile* earlier,
+                         std::string_view bytes, const SaveWaitNotice& waiting)
+{
+    const fs::path folder = directoryOf(target);
+    const struct stat* earlierStatus = earlier ? &earlier->status : nullptr;
+    const int earlierFd = earlier ? earlier->fd.get() : -1;
     TemporaryFile temp;
     const mode_t mode = earlier ? PrivateMode : CreationMode;
-    if (!createTemporary(target, mode, temp)) {
+    if (isAppendOnly(folder)) {
+        errno = EPERM;
+    } else {
+        removeStaleTemporaries(folder);
+        if (createTemporary(target, mode, temp)) errno = 0;
+    }
+    if (errno != 0) {
         const bool folderRefused = errno == EACCES || errno == EPERM;
-        if (earlier && folderRefused) return rewriteInPlace(fileName, target, bytes, waiting);
+        if (earlier && folderRefused)
+            return rewriteInPlace(fileName, earlier->fd, earlier->status, bytes, waiting);
         failCreateWithErrno(fileName);
     }
-    fillTemporary(fileName, target, temp, earlier, bytes);
+    fillTemporary(fileName, temp, earlierFd, earlierStatus, bytes);
     if (!nameTemporary(target, temp)) {
         // An unnamed file that cannot be named here is written again as a
         // named one, which needs neither /proc nor a right to link.
         if (!isNamingRefused(errno) || !createNamedTemporary(target, mode, temp))
             failCreateWithErrno(fileName);
-        fillTemporary(fileName, target, temp, earlier, bytes);
+        fillTemporary(fileName, temp, earlierFd, earlierStatus, bytes);
     }
     // Renamed while still open and locked, so no clean-up can take it first.
     if (::rename(temp.path.c_str(), target.c_str()) != 0) failCreateWithErrno(fileName);
     temp.kept = true;
     // The text is on disk already: a failing close cannot lose it.
     temp.fd.close();
-    syncDirectory(directoryOf(target));
-}
-
-// In a sticky folder only a file's owner may rename over it, and the kernel
-// (fs.protected_regular) refuses to create over it, so another user's file
-// there can only be written in place.
-bool isOthersFileInStickyFolder(const fs::path& target, const struct stat& earlier)
-{
-    return earlier.st_uid != ::geteuid() && isStickyFolder(directoryOf(target));
+    syncDirectory(folder);
 }
 
 // A file this process has open already, such as standard output, gets the
@@ -653,6 +912,62 @@ bool isOthersFileInStickyFolder(const fs::path& target, const struct stat& earli
 void writeIntoOpenFile(int descriptor, std::string_view bytes)
 {
     failUnlessWhole(writeAll(descriptor, bytes));
+}
+
+// Another user's file in a sticky folder that others may write is not
+// written, as the kernel's fs.protected_regular and fs.protected_fifos rules
+// have it: anyone could have put it there, under any name, linked to any
+// file. Another user's file with a second name in any sticky folder may be
+// a third user's, linked there, so it is not written either.
+void refuseOthersFile(const std::string& fileName, int folder, const struct stat& file)
+{
+    struct stat folderStatus;
+    if (file.st_uid == ::geteuid() || ::fstat(folder, &folderStatus) != 0 ||
+        !(folderStatus.st_mode & S_ISVTX))
+        return;
+    if (S_ISREG(file.st_mode) && file.st_nlink > 1)
+        failCreate(fileName, std::string(detail::HardLinkRefusedCause));
+    if (isStickySharedFolder(folderStatus))
+        failCreate(fileName, std::string(detail::OthersFileInSharedFolderCause));
+}
+
+// The file that was decided on, opened for writing by its name in the folder
+// held open, without waiting (a pipe without a reader fails at once); not
+// valid, with errno 0, when the name meanwhile leads to another file, as it
+// may when another save has just replaced it.
+FileDescriptor openDecided(const std::string& fileName, int folder, const std::string& name,
+                           const struct stat& decided)
+{
+    FileDescriptor fd(
+        ::openat(folder, name.c_str(), O_WRONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC));
+    struct stat opened;
+    if (!fd.valid() && errno == ENOENT) return fd;
+    if (!fd.valid() || ::fstat(fd.get(), &opened) != 0) failCreateWithErrno(fileName);
+    if (opened.st_dev != decided.st_dev || opened.st_ino != decided.st_ino) fd.reset(-1);
+    return fd;
+}
+
+constexpr int MaxDecisions = 100;
+
+// The earlier file at the name, decided on by what its descriptor shows,
+// not by its name; nullopt when there is none yet.
+std::optional<EarlierFile> earlierFileAt(const std::string& fileName, int folder,
+                                         const std::string& name)
+{
+    for (int decision = 0; decision < MaxDecisions; ++decision) {
+        const FileDescriptor found(::openat(folder, name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+        struct stat status;
+        if (!found.valid() || ::fstat(found.get(), &status) != 0) {
+            if (errno == ENOENT) return std::nullopt;
+            failCreateWithErrno(fileName);
+        }
+        if (S_ISDIR(status.st_mode)) failCreate(fileName, systemCause(EISDIR));
+        if (S_ISLNK(status.st_mode)) break;
+        refuseOthersFile(fileName, folder, status);
+        FileDescriptor opened = openDecided(fileName, folder, name, status);
+        if (opened.valid()) return EarlierFile{std::move(opened), status};
+    }
+    failCreate(fileName, std::string(detail::ReplacedMeanwhileCause));
 }
 
 }  // namespace
@@ -664,17 +979,13 @@ void replaceFile(const std::string& fileName, std::string_view bytes, const Save
     if (!resolved.failure.empty()) failCreate(fileName, resolved.failure);
     if (resolved.descriptor >= 0) return writeIntoOpenFile(resolved.descriptor, bytes);
     const fs::path target = pathThroughFolder(resolved);
-
-    struct stat earlier;
-    if (::stat(target.c_str(), &earlier) != 0) {
-        if (errno != ENOENT) failCreateWithErrno(fileName);
-        return replaceViaTemporary(fileName, target, nullptr, bytes, waiting);
-    }
-    if (S_ISDIR(earlier.st_mode)) failCreate(fileName, systemCause(EISDIR));
-    if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) failCreateWithErrno(fileName);
-    if (!S_ISREG(earlier.st_mode) || isOthersFileInStickyFolder(target, earlier))
-        return rewriteInPlace(fileName, target, bytes, waiting);
-    replaceViaTemporary(fileName, target, &earlier, bytes, waiting);
+    const std::string name =
+        resolved.path.filename().empty() ? std::string(".") : resolved.path.filename().string();
+    std::optional<EarlierFile> earlier = earlierFileAt(fileName, resolved.folder.get(), name);
+    if (!earlier) return replaceViaTemporary(fileName, target, nullptr, bytes, waiting);
+    if (!S_ISREG(earlier->status.st_mode))
+        return rewriteInPlace(fileName, earlier->fd, earlier->status, bytes, waiting);
+    replaceViaTemporary(fileName, target, &*earlier, bytes, waiting);
 }
 
 int openDescriptorNamed(const std::string& fileName)

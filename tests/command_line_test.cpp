@@ -750,7 +750,7 @@ TEST_F(Command, FailedSavesSayWhy)
         {{"--output", tooLong},
          "qor-mission: Cannot create file " + tooLong.substr(0, MaxShownBytes - 19) +
              "...: File name too long\n"},
-        {{"--output", "/dev/full"}, "qor-mission: Stream write error: No space left on device\n"},
+        {{"--output", "full"}, "qor-mission: Stream write error: No space left on device\n"},
 #else
         {{"--output", "NUL"}, "qor-mission: Cannot create file NUL: NUL is a device, not a file\n"},
         {{"--output", "nul.txt"},
@@ -767,7 +767,16 @@ TEST_F(Command, FailedSavesSayWhy)
          "qor-mission: Cannot create file NUL::$DATA: NUL is a device, not a file\n"},
 #endif
     };
+#ifndef _WIN32
+    const bool fullDevice = test::makeFullDevice("full");
+#endif
     for (const auto& [arguments, said] : cases) {
+#ifndef _WIN32
+        if (arguments.back() == "full" && !fullDevice) {
+            std::printf("--output full: skipped, cannot make a device node here\n");
+            continue;
+        }
+#endif
         const Outcome result = run(arguments);
         EXPECT_EQ(result.code, ExitCode::Failure) << said;
         EXPECT_EQ(result.err, said);
@@ -886,13 +895,18 @@ TEST_F(Command, CausesStayEnglishInATranslatedLocale)
     const std::pair<std::string, std::string> cases[] = {
         {"--seed 7 --output missing/vaskel.m 2>&1",
          "qor-mission: Cannot create file missing/vaskel.m: No such file or directory\n"},
-        {"--seed 7 --output /dev/full 2>&1",
+        {"--seed 7 --output full 2>&1",
          "qor-mission: Stream write error: No space left on device\n"},
         {"--check missing.m 2>&1", "missing.m: cannot read: No such file or directory\n"},
         {"--seed 7 --output - 2>&1 >/dev/full",
          "qor-mission: cannot write the mission to standard output: No space left on device\n"},
     };
+    const bool fullDevice = test::makeFullDevice("full");
     for (const auto& [arguments, said] : cases) {
+        if (arguments.find("--output full") != arguments.npos && !fullDevice) {
+            std::printf("--output full: skipped, cannot make a device node here\n");
+            continue;
+        }
         const ProcessResult result =
             test::runCommand("(" + language + Program + " " + arguments + ")");
         EXPECT_EQ(result.out, said) << arguments;

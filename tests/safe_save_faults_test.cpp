@@ -13,6 +13,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <map>
 #include <random>
@@ -103,29 +104,50 @@ struct InPlaceTarget {
     uid_t fileOwner;
 };
 
+// The text without the zero bytes that a rewrite in place leaves after it
+// when it is cut short.
+std::string withoutTrailingZeros(const std::string& text)
+{
+    return text.substr(0, text.find_last_not_of('\0') + 1);
+}
+
+// A copy of the program that another user can run, in the test's own
+// folder, which is open to all on the way there, wherever the build lies
+// (a home of mode 0700, say).
+std::string reachableCopyOf(const TemporaryDirectory& folder, const std::string& program)
+{
+    const fs::path copy = folder / "bin" / fs::path(program).filename();
+    fs::create_directories(copy.parent_path());
+    fs::copy_file(program, copy, fs::copy_options::overwrite_existing);
+    ::chmod(copy.parent_path().c_str(), 0755);
+    ::chmod(copy.c_str(), 0755);
+    return copy;
+}
+
 // A rewrite in place killed before each system call it makes, through
 // strace's injection, holds the earlier mission whole, the new one whole, or
-// the start of the new one, and never the new text ahead of the earlier
-// one's tail.
+// the start of the new one followed by zero bytes, and never the new text
+// ahead of the earlier one's tail.
 TEST_F(SafeSave, RewriteInPlaceKilledAtEachCallLeavesNoMix)
 {
     if (::geteuid() != 0) GTEST_SKIP() << "needs root to act as other users";
     if (runCommand("command -v strace").exitCode != 0) GTEST_SKIP() << "strace is not installed";
     const InPlaceTarget targets[] = {
         {"a writable file in a folder that refuses new files", 0755, Nobody},
-        {"another user's file in a sticky shared folder", 01777, Stranger},
+        {"another user's writable file in a folder that refuses new files", 0755, Stranger},
     };
-    const std::string newMission = runCommand(QOR_MISSION_PROGRAM " --seed 7 --output -").out;
+    ::chmod(folder.path().c_str(), 0755);
+    const std::string program = reachableCopyOf(folder, QOR_MISSION_PROGRAM);
+    const std::string newMission = runCommand(program + " --seed 7 --output -").out;
     const std::string earlier = std::string(3 * newMission.size(), 'e') + "\r\n";
     const std::string place = folder / "place";
     const std::string inside = place + "/vaskel.m";
     const std::string log = folder / "calls.log";
     const auto runAsNobody = [&](const std::string& strace) {
-        return runCommand("cd " + shellQuoted(place) + " && strace -qq -u nobody -o " +
-                          shellQuoted(log) + " " + strace + " " + QOR_MISSION_PROGRAM +
-                          " --seed 7 2>&1");
+        return runCommand("(cd " + shellQuoted(place) + " && strace -qq -u nobody -o " +
+                          shellQuoted(log) + " " + strace + " " + shellQuoted(program) +
+                          " --seed 7 2>&1)");
     };
-    ::chmod(folder.path().c_str(), 0755);
     for (const InPlaceTarget& t : targets) {
         SCOPED_TRACE(t.what);
         const auto arrange = [&] {
@@ -138,8 +160,8 @@ TEST_F(SafeSave, RewriteInPlaceKilledAtEachCallLeavesNoMix)
         };
         ASSERT_TRUE(arrange());
         const auto untouched = runAsNobody("");
-        ASSERT_EQ(untouched.exitCode, 0) << untouched.out;
-        ASSERT_EQ(readFile(inside), newMission);
+        ASSERT_EQ(untouched.exitCode, 0) << "strace and the program said: " << untouched.out;
+        ASSERT_EQ(readFile(inside), newMission) << untouched.out;
         // The file is opened by its name in the folder held open, which
         // /proc may spell as a path before the name.
         const std::vector<SystemCall> calls = callsFrom(readFile(log), "vaskel.m\", O_WRONLY");
@@ -147,17 +169,18 @@ TEST_F(SafeSave, RewriteInPlaceKilledAtEachCallLeavesNoMix)
         int earlierWhole = 0, newWhole = 0, newStart = 0, mixed = 0;
         for (const SystemCall& call : calls) {
             ASSERT_TRUE(arrange());
-            runAsNobody("-e inject=" + call.name +
-                        ":signal=KILL:when=" + std::to_string(call.occurrence));
+            const auto run = runAsNobody("-e inject=" + call.name +
+                                         ":signal=KILL:when=" + std::to_string(call.occurrence));
             const std::string now = readFile(inside);
-            const bool start = newMission.starts_with(now);
+            const bool start = newMission.starts_with(withoutTrailingZeros(now)) &&
+                               now.size() <= std::max(earlier.size(), newMission.size());
             earlierWhole += now == earlier;
             newWhole += now == newMission;
             newStart += start && now != newMission;
             mixed += now != earlier && !start;
             EXPECT_TRUE(now == earlier || start)
                 << "killed at " << call.name << " #" << call.occurrence << ": " << now.size()
-                << " bytes, starting " << now.substr(0, 40);
+                << " bytes, starting " << now.substr(0, 40) << "; strace said: " << run.out;
             EXPECT_EQ(std::distance(fs::directory_iterator(place), {}), 1);
         }
         std::printf(
@@ -178,7 +201,8 @@ struct InjectedFault {
 
 ProcessResult runWithFault(const TemporaryDirectory& folder, const std::string& enable)
 {
-    std::string command = "(cd " + shellQuoted(folder.path().string()) + " && " QOR_FIU_RUN " -x";
+    std::string command =
+        "(cd " + shellQuoted(folder.path().string()) + " && " QOR_FIU_RUN " -x -f ''";
     for (std::string::size_type start = 0; start < enable.size();) {
         const std::string::size_type end = std::min(enable.find(';', start), enable.size());
         command += " -c " + shellQuoted("enable name=" + enable.substr(start, end - start));
@@ -199,7 +223,9 @@ TEST_F(SafeSave, EveryFailingCallKeepsAWholeFile)
     // the rename comes after the text is on disk, so neither fails the save.
     const InjectedFault faults[] = {
         {"posix/io/oc/open,failinfo=28", 1, cannotCreate + noSpace},
-        {"posix/io/oc/open,failinfo=13", 1, cannotCreate + "Permission denied\n"},
+        // The file, opened already when the folder refuses new files, is
+        // rewritten where it stands.
+        {"posix/io/oc/open,failinfo=13", 0, wrote},
         {"posix/io/oc/open,failinfo=95", 1, cannotCreate + "Operation not supported\n"},
         {"posix/io/rw/write,failinfo=28", 1, writeError + noSpace},
         {"posix/io/rw/write,failinfo=5", 1, writeError + ioError},

@@ -4,6 +4,7 @@
 #include "mission/safe_save_posix.h"
 #include "mission/safe_save_detail.h"
 #include "posix_users.h"
+#include "run_program.h"
 #include "safe_save_fixture.h"
 #include "translated_locale.h"
 
@@ -14,6 +15,7 @@
 #include <sys/file.h>
 #include <sys/inotify.h>
 #include <sys/mount.h>
+#include <sys/random.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -21,11 +23,15 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <grp.h>
+
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <clocale>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -85,6 +91,19 @@ TEST_F(SafeSave, ExistingFileKeepsItsModeAndOwner)
     }
 }
 
+// The set-user-ID, set-group-ID and sticky bits of the earlier file stay.
+TEST_F(SafeSave, ExistingFileKeepsItsSpecialBits)
+{
+    for (const mode_t mode : {mode_t{04755}, mode_t{02755}, mode_t{01644}, mode_t{07755}}) {
+        writeFile(target, Earlier);
+        ASSERT_EQ(::chmod(target.c_str(), mode), 0);
+        ASSERT_EQ(modeOf(target), mode) << "the file system keeps no such bits";
+        replaceFile(target, Mission);
+        EXPECT_EQ(readFile(target), Mission);
+        EXPECT_EQ(modeOf(target), mode) << std::oct << mode;
+    }
+}
+
 TEST_F(SafeSave, ReplacesWhatALinkPointsToAndKeepsTheLink)
 {
     fs::create_directories(folder.path() / "real");
@@ -132,6 +151,41 @@ TEST_F(SafeSave, LinkLoopFailsAndLeavesNothing)
                                        "vaskel.m", "Too many levels of symbolic links"});
 }
 
+// The kernel follows up to 40 links in a name, and so does the save.
+TEST_F(SafeSave, ChainOfFortyLinksIsFollowedAndOfFortyOneIsNot)
+{
+    for (const int links : {40, 41}) {
+        fs::remove_all(folder.path());
+        fs::create_directory(folder.path());
+        for (int link = 1; link <= links; ++link)
+            fs::create_symlink(link == links ? "made.m" : "link" + std::to_string(link + 1),
+                               folder / ("link" + std::to_string(link)));
+        const std::string said = saveErrorAndCause(folder / "link1", Mission);
+        if (links == 40) {
+            EXPECT_EQ(said, "");
+            EXPECT_EQ(readFile(folder / "made.m"), Mission);
+        } else {
+            EXPECT_EQ(said, "Cannot create file " + (folder / "link1") +
+                                ": Too many levels of symbolic links");
+            EXPECT_FALSE(fs::exists(folder / "made.m"));
+        }
+    }
+}
+
+// A name that ends in a slash names a folder, which no file can be.
+TEST_F(SafeSave, NameEndingInASlashIsNoFile)
+{
+    const CreateFailure failures[] = {
+        {"a file's name and a slash", [](const auto& dir) { writeFile(dir / "vaskel.m", Earlier); },
+         "vaskel.m/", "Not a directory"},
+        {"a new name and a slash", [](const auto&) {}, "newname/", "No such file or directory"},
+        {"a folder's name and a slash",
+         [](const auto& dir) { fs::create_directory(dir.path() / "folder"); }, "folder/",
+         "Is a directory"},
+    };
+    for (const CreateFailure& failure : failures) expectCreateFailsAndLeavesNothing(failure);
+}
+
 TEST_F(SafeSave, ShortWriteFailsAndKeepsTheEarlierFile)
 {
     writeFile(target, Earlier);
@@ -159,6 +213,10 @@ protected:
             ASSERT_EQ(::chown(readOnlyFolder.c_str(), Nobody, Nobody), 0);
         }
     }
+
+    // A user may not empty a folder of its own that it may not write, so
+    // the folder is made writable again for the fixture to remove it.
+    void TearDown() override { ::chmod(readOnlyFolder.c_str(), 0755); }
 
     void makeEarlierFile(const std::string& path, mode_t mode)
     {
@@ -189,6 +247,14 @@ TEST_F(UnprivilegedSafeSave, WritableFileInReadOnlyFolderIsRewrittenInPlace)
 TEST_F(UnprivilegedSafeSave, NewFileInReadOnlyFolderCannotBeCreated)
 {
     ASSERT_EQ(saveAsUser(inside, "Cannot create file " + inside), 0);
+    EXPECT_FALSE(fs::exists(inside));
+}
+
+TEST_F(UnprivilegedSafeSave, NewFileInReadOnlyFolderIsRefusedPermission)
+{
+    ::chmod(readOnlyFolder.c_str(), 0555);
+    const std::string said = textAsUser([&] { return saveErrorAndCause(inside, Mission); });
+    EXPECT_EQ(said, "Cannot create file " + inside + ": Permission denied");
     EXPECT_FALSE(fs::exists(inside));
 }
 
@@ -338,12 +404,15 @@ TEST_F(SafeSave, CausesStayEnglishInATranslatedLocale)
     fs::create_directory(folder / "folder.m");
     fs::create_symlink("loop.m", folder / "vaskel.m");
     fs::create_symlink("vaskel.m", folder / "loop.m");
-    const std::pair<std::string, std::string> cases[] = {
+    std::vector<std::pair<std::string, std::string>> cases = {
         {folder / "missing/vaskel.m", "No such file or directory"},
         {folder / "folder.m", "Is a directory"},
         {target, "Too many levels of symbolic links"},
-        {"/dev/full", "No space left on device"},
     };
+    if (makeFullDevice(folder / "full"))
+        cases.emplace_back(folder / "full", "No space left on device");
+    else
+        std::printf("a full disk: skipped, cannot make a device node here\n");
     const int status = inChildProcess([&] {
         ::setenv("LOCPATH", locales.path().c_str(), 1);
         if (!std::setlocale(LC_ALL, TranslatedLocale) ||
@@ -355,7 +424,7 @@ TEST_F(SafeSave, CausesStayEnglishInATranslatedLocale)
             held += said.ends_with(": " + cause);
             if (!said.ends_with(": " + cause)) std::printf("%s\n", said.c_str());
         }
-        return held == static_cast<int>(std::size(cases)) ? 0 : 1;
+        return held == static_cast<int>(cases.size()) ? 0 : 1;
     });
     if (status == 77) GTEST_SKIP() << "no German system messages here";
     EXPECT_EQ(status, 0);
@@ -558,13 +627,15 @@ TEST_F(SharedByUsers, PlantedLinksAreFollowedOnlyWhenTheSaversOrTheOwners)
     std::printf("%d planted links tried, %d held\n", tried, whole);
 }
 
-TEST_F(SharedFolder, StrangersWritableFileIsRewrittenInPlace)
+TEST_F(SharedFolder, StrangersWritableFileIsNotWritten)
 {
     writeFile(inside, Earlier);
     ::chmod(inside.c_str(), 0666);
     ASSERT_EQ(::chown(inside.c_str(), Stranger, Stranger), 0);
-    EXPECT_EQ(saveErrorAsNobody(inside, Mission), "");
-    EXPECT_EQ(readFile(inside), Mission);
+    EXPECT_EQ(
+        textAsUser([&] { return saveErrorAndCause(inside, Mission); }),
+        "Cannot create file " + inside + ": " + std::string(detail::OthersFileInSharedFolderCause));
+    EXPECT_EQ(readFile(inside), Earlier);
     EXPECT_EQ(ownerOf(inside), Stranger);
     EXPECT_EQ(std::distance(fs::directory_iterator(shared), {}), 1);
 }
@@ -871,12 +942,21 @@ TEST_F(SafeSave, AnotherProgramsOpenFileIsRefused)
     [[maybe_unused]] auto got = ::read(ready[0], &answer, 1);
     ::close(ready[0]);
     const std::string name = "/proc/" + std::to_string(holder) + "/fd/200";
+    // This process holds another file of the same file system as its own
+    // descriptor 200, which is not the one /proc names.
+    const std::string ours = folder / "ours.m";
+    writeFile(ours, Earlier);
+    const int own = ::open(ours.c_str(), O_WRONLY | O_CLOEXEC);
+    ASSERT_EQ(::dup3(own, 200, O_CLOEXEC), 200);
     const std::string said = saveErrorAndCause(name, Mission);
+    ::close(200);
+    ::close(own);
     ::kill(holder, SIGKILL);
     ::waitpid(holder, nullptr, 0);
     EXPECT_EQ(said, "Cannot create file " + name + ": " + std::string(detail::OthersOpenFileCause));
     EXPECT_EQ(readFile(path), Earlier);
-    expectOnly({"theirs.m"});
+    EXPECT_EQ(readFile(ours), Earlier);
+    expectOnly({"theirs.m", "ours.m"});
 }
 
 // How a save's unnamed file got its name, counted by the seam.
@@ -943,6 +1023,7 @@ TEST_F(SafeSave, SavesWithoutProc)
          {0, 0}},
         {"descriptor links and /proc refused by the seam", Proc::Mounted, true, true, {0, 0}},
         {"/proc, no descriptor links", Proc::Mounted, true, false, {0, 1}},
+        {"/proc and descriptor links", Proc::Mounted, false, false, {1, 0}},
     };
     int tried = 0, whole = 0;
     for (const Case& c : cases) {
@@ -971,6 +1052,359 @@ TEST_F(SafeSave, SavesWithoutProc)
         whole += held;
     }
     std::printf("%d saves without /proc tried, %d whole\n", tried, whole);
+}
+
+// A name of a descriptor that the program has not open says so and writes
+// nothing, also when the save's own descriptors would take its number.
+TEST_F(SafeSave, ClosedDescriptorIsNotOpenAndNothingIsWritten)
+{
+    int tried = 0, held = 0;
+    for (const char* through : {"/dev/fd/", "/proc/self/fd/"}) {
+        for (const int number : {3, 4, 250}) {
+            const std::string name = through + std::to_string(number);
+            const int status = inChildProcess([&] {
+                ::close(number);
+                const std::string said = saveErrorAndCause(name, Mission);
+                const bool whole =
+                    said == "Cannot create file " + name + ": " + name + " is not open";
+                if (!whole) std::printf("%s: %s\n", name.c_str(), said.c_str());
+                std::fflush(stdout);
+                return whole ? 0 : 1;
+            });
+            EXPECT_EQ(status, 0) << name;
+            ++tried;
+            held += status == 0;
+        }
+    }
+    std::printf("%d closed descriptors named, %d said so\n", tried, held);
+}
+
+// Standard input is a descriptor like any other: a pipe there gets the text.
+TEST_F(SafeSave, StandardInputNamedAsOutputIsWritten)
+{
+    int channel[2];
+    ASSERT_EQ(::pipe(channel), 0);
+    const std::string said = textAsUser(
+        [&] {
+            ::dup2(channel[1], 0);
+            return saveErrorAndCause("/dev/fd/0", Mission);
+        },
+        [] { return true; });
+    ::close(channel[1]);
+    std::string received;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(channel[0], buffer, sizeof buffer)) > 0;)
+        received.append(buffer, n);
+    ::close(channel[0]);
+    EXPECT_EQ(said, "");
+    EXPECT_EQ(received, Mission);
+}
+
+// Who holds a pipe open and full, so that a save into it waits: this
+// process, or another user's.
+enum class PipeHolder { SameUser, AnotherUser };
+
+// A child process, as the given user, that holds the pipe open for reading
+// and writing and fills it until it takes no more, then reads nothing; it
+// gives back how many bytes it put in, and ends when `release` closes.
+pid_t fillPipe(const std::string& path, uid_t user, int (&release)[2], std::size_t& filled)
+{
+    int ready[2];
+    if (::pipe(ready) != 0 || ::pipe(release) != 0) return -1;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(release[1]);
+        ::alarm(30);
+        std::size_t put = 0;
+        if (becomeUser(user) || ::geteuid() == user) {
+            const int fd = ::open(path.c_str(), O_RDWR | O_NONBLOCK);
+            const std::string block(512, 'p');
+            for (ssize_t n; fd >= 0 && (n = ::write(fd, block.data(), block.size())) > 0;)
+                put += static_cast<std::size_t>(n);
+        }
+        [[maybe_unused]] auto told = ::write(ready[1], &put, sizeof put);
+        char end;
+        [[maybe_unused]] auto got = ::read(release[0], &end, 1);
+        ::_exit(0);
+    }
+    ::close(release[0]);
+    ::close(ready[1]);
+    filled = 0;
+    [[maybe_unused]] auto got = ::read(ready[0], &filled, sizeof filled);
+    ::close(ready[0]);
+    return child;
+}
+
+// A save into a pipe that nobody empties gives up within the time a save
+// waits for a lock, says why, and puts nothing into the pipe.
+TEST_F(SafeSave, FullPipeThatNobodyEmptiesFailsTheSaveInTime)
+{
+    const bool root = ::geteuid() == 0;
+    for (const PipeHolder holder : {PipeHolder::SameUser, PipeHolder::AnotherUser}) {
+        const bool another = holder == PipeHolder::AnotherUser;
+        if (another && !root) {
+            std::printf("another user's pipe: skipped, needs root to act as other users\n");
+            continue;
+        }
+        SCOPED_TRACE(another ? "another user's pipe" : "the user's own pipe");
+        ::chmod(folder.path().c_str(), 0755);
+        fs::remove(target);
+        ASSERT_EQ(::mkfifo(target.c_str(), 0666), 0);
+        ::chmod(target.c_str(), 0666);
+        const uid_t owner = another ? Stranger : (root ? Nobody : ::geteuid());
+        if (root) {
+            ASSERT_EQ(::chown(target.c_str(), owner, owner), 0);
+        }
+        int release[2];
+        std::size_t filled = 0;
+        const pid_t filler = fillPipe(target, owner, release, filled);
+        ASSERT_GT(filler, 0);
+        ASSERT_GT(filled, 0u) << "the pipe could not be filled";
+        const auto start = std::chrono::steady_clock::now();
+        const std::string said = textAsUser([&] { return saveErrorAndCause(target, Mission); });
+        const auto took = std::chrono::steady_clock::now() - start;
+        std::string left;
+        const int reader = ::open(target.c_str(), O_RDONLY | O_NONBLOCK);
+        char buffer[4096];
+        for (ssize_t n; reader >= 0 && (n = ::read(reader, buffer, sizeof buffer)) > 0;)
+            left.append(buffer, n);
+        ::close(reader);
+        ::close(release[1]);
+        ::waitpid(filler, nullptr, 0);
+        EXPECT_EQ(said, "Stream write error: " + std::string(detail::NotTakenCause));
+        EXPECT_LT(took, detail::BusyPatience + std::chrono::seconds(2));
+        EXPECT_EQ(left, std::string(filled, 'p')) << "the pipe did not hold what it held";
+    }
+}
+
+// In a folder like /tmp the save decides on the file it opened: another
+// user's file or pipe there is not written, and a name that was made a hard
+// link to one of the user's own files is replaced, the file left as it was.
+TEST_F(SharedFolder, DecidesOnTheFileItOpened)
+{
+    const std::string refused =
+        "Cannot create file " + inside + ": " + std::string(detail::OthersFileInSharedFolderCause);
+    struct Case {
+        const char* what;
+        std::function<void()> arrange;
+        std::string said;
+        std::string yoursAfter;
+    };
+    const Case cases[] = {
+        {"another user's writable file",
+         [&] {
+             writeFile(inside, Earlier);
+             ::chmod(inside.c_str(), 0666);
+             EXPECT_EQ(::chown(inside.c_str(), Stranger, Stranger), 0);
+         },
+         refused, Earlier},
+        {"another user's pipe with a reader",
+         [&] {
+             EXPECT_EQ(::mkfifo(inside.c_str(), 0666), 0);
+             ::chmod(inside.c_str(), 0666);
+             EXPECT_EQ(::chown(inside.c_str(), Stranger, Stranger), 0);
+         },
+         refused, Earlier},
+        {"a hard link to the user's own file",
+         [&] { EXPECT_EQ(::link(yours.c_str(), inside.c_str()), 0); }, "", Earlier},
+    };
+    for (const Case& c : cases) {
+        fs::remove(inside);
+        writeFile(yours, Earlier);
+        ::chmod(yours.c_str(), 0644);
+        ASSERT_EQ(::chown(yours.c_str(), Nobody, Nobody), 0);
+        c.arrange();
+        const int reader = ::open(inside.c_str(), O_RDONLY | O_NONBLOCK);
+        const std::string said = textAsUser([&] { return saveErrorAndCause(inside, Mission); });
+        std::string received;
+        char buffer[4096];
+        for (ssize_t n; reader >= 0 && (n = ::read(reader, buffer, sizeof buffer)) > 0;)
+            received.append(buffer, n);
+        if (reader >= 0) ::close(reader);
+        EXPECT_EQ(said, c.said) << c.what;
+        EXPECT_EQ(readFile(yours), c.yoursAfter) << c.what;
+        if (fs::is_fifo(inside)) {
+            EXPECT_EQ(received, "") << c.what;
+        } else {
+            EXPECT_EQ(readFile(inside), c.said.empty() ? Mission : Earlier) << c.what;
+        }
+    }
+}
+
+// Whether the user can open the file for reading, in a child process.
+bool canRead(const std::string& path, const std::function<bool()>& become)
+{
+    return textAsUser(
+               [&] {
+                   const int fd = ::open(path.c_str(), O_RDONLY);
+                   if (fd >= 0) ::close(fd);
+                   return std::string(fd >= 0 ? "read" : "refused");
+               },
+               become) == "read";
+}
+
+// A user with the group of the shared folder as primary group and no other.
+std::function<bool()> memberOfTheTeam(uid_t user)
+{
+    return [user] {
+        return ::setgroups(0, nullptr) == 0 &&
+               ::setresgid(SharedGroup, SharedGroup, SharedGroup) == 0 &&
+               ::setresuid(user, user, user) == 0;
+    };
+}
+
+// Three users: the earlier file's owner (Nobody), one who saves it through
+// an entry of its access list (Stranger), and a member of the team that
+// shares the folder (ThirdUser), whom the earlier file kept out. The team's
+// member reads no new mission, whoever saved it.
+TEST_F(SafeSave, NobodyReadsTheNewMissionWhomTheEarlierKeptOut)
+{
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to act as other users";
+    ::chmod(folder.path().c_str(), 0755);
+    const std::string team = folder / "team";
+    const std::string inside = team + "/vaskel.m";
+    const auto owner = [] { return becomeUser(Nobody, SharedGroup); };
+    struct Case {
+        const char* what;
+        mode_t folderMode;
+        mode_t fileMode;
+        uid_t writer;  // the named user of the earlier file's access list
+        std::function<bool()> saver;
+    };
+    const Case cases[] = {
+        {"the owner saves in the team's set-group-ID folder", 02770, 0640, 0, owner},
+        {"a member of the team saves by an entry of the access list", 02770, 0660, Stranger,
+         memberOfTheTeam(Stranger)},
+        {"a member of the team saves in a plain folder by an entry of the access list", 0777, 0660,
+         Stranger, memberOfTheTeam(Stranger)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(team);
+        fs::create_directory(team);
+        ASSERT_EQ(::chown(team.c_str(), 0, SharedGroup), 0);
+        ::chmod(team.c_str(), c.folderMode);
+        writeFile(inside, Earlier);
+        ASSERT_EQ(::chown(inside.c_str(), Nobody, Nobody), 0);
+        ::chmod(inside.c_str(), c.fileMode);
+        if (c.writer != 0) {
+            std::string list = accessList(c.fileMode, c.writer);
+            // The named user's entry, the second, lets the writer read and write.
+            list[4 + 8 + 2] = 6;
+            ASSERT_EQ(
+                ::setxattr(inside.c_str(), "system.posix_acl_access", list.data(), list.size(), 0),
+                0)
+                << "no access lists here";
+        }
+        ASSERT_FALSE(canRead(inside, memberOfTheTeam(ThirdUser))) << "before the save";
+        ASSERT_TRUE(canRead(inside, owner)) << "before the save";
+        EXPECT_EQ(textAsUser([&] { return saveErrorAndCause(inside, Mission); }, c.saver), "");
+        EXPECT_EQ(readFile(inside), Mission);
+        EXPECT_FALSE(canRead(inside, memberOfTheTeam(ThirdUser))) << "the team's member reads it";
+        EXPECT_TRUE(canRead(inside, owner)) << "the earlier owner does not";
+        struct stat status = {};
+        ::stat(inside.c_str(), &status);
+        std::printf("%s: owner %u, group %u, mode %o\n", c.what, status.st_uid, status.st_gid,
+                    status.st_mode & 07777);
+    }
+}
+
+// A failure to give the new file the earlier owner is never passed over:
+// a refusal narrows who may read it, any other failure fails the save.
+TEST_F(SafeSave, FailingToGiveTheOwnerNarrowsOrFails)
+{
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to give the file to another user";
+    ::chmod(folder.path().c_str(), 0755);
+    static int failWith = 0;
+    for (const int error : {EPERM, EIO}) {
+        writeFile(target, Earlier);
+        ASSERT_EQ(::chown(target.c_str(), Nobody, Nobody), 0);
+        ::chmod(target.c_str(), 0644);
+        failWith = error;
+        const detail::SaveSystemCalls original = detail::saveSystemCalls();
+        detail::saveSystemCalls().fchown = [](int, uid_t, gid_t) { return errno = failWith, -1; };
+        const std::string said = saveErrorAndCause(target, Mission);
+        detail::saveSystemCalls() = original;
+        if (error == EIO) {
+            EXPECT_EQ(said, "Cannot create file " + target + ": Input/output error");
+            EXPECT_EQ(readFile(target), Earlier);
+        } else {
+            EXPECT_EQ(said, "");
+            EXPECT_EQ(readFile(target), Mission);
+            EXPECT_TRUE(canRead(target, [] { return becomeUser(Nobody); }));
+            EXPECT_TRUE(canRead(target, [] { return becomeUser(Stranger); }))
+                << "anyone read the earlier file";
+        }
+        expectOnly({"vaskel.m"});
+    }
+}
+
+// Without /proc the save reaches the folder by the path it walked, which
+// goes up for "..".
+TEST_F(SafeSave, WalkGoesUpForDotDotWithoutProc)
+{
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to make namespaces";
+    fs::create_directory(folder / "sub");
+    writeFile(target, Earlier);
+    const int status = inChildProcess([&] {
+        if (!arrangeProc(Proc::Unmounted)) return 3;
+        return saveErrorAndCause(folder / "sub/../vaskel.m", Mission).empty() ? 0 : 1;
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(readFile(target), Mission);
+    EXPECT_TRUE(fs::is_empty(folder / "sub"));
+}
+
+// The named temporary is made anew, never an existing file of that name: a
+// name another user made there, taken, would give the mission to that user.
+TEST_F(SafeSave, NamedTemporaryIsNeverAnExistingFile)
+{
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to act as other users";
+    ::chmod(folder.path().c_str(), 0777);
+    const std::string planted = folder / detail::temporaryName(1);
+    writeFile(planted, Earlier);
+    ::chmod(planted.c_str(), 0666);
+    ASSERT_EQ(::chown(planted.c_str(), Stranger, Stranger), 0);
+    writeFile(target, Earlier);
+    static int draws = 0;
+    draws = 0;
+    const detail::SaveSystemCalls original = detail::saveSystemCalls();
+    detail::saveSystemCalls().getrandom = [](void* bits, size_t size, unsigned flags) {
+        if (draws++ > 0) return ::getrandom(bits, size, flags);
+        const std::uint64_t first = 1;
+        std::memcpy(bits, &first, std::min(size, sizeof first));
+        return static_cast<ssize_t>(size);
+    };
+    detail::allowUnnamedTemporaries(false);
+    const std::string said = saveErrorAndCause(target, Mission);
+    detail::allowUnnamedTemporaries(true);
+    detail::saveSystemCalls() = original;
+    EXPECT_EQ(said, "");
+    EXPECT_GE(draws, 2) << "the planted name was not drawn first";
+    EXPECT_EQ(readFile(planted), Earlier);
+    EXPECT_EQ(ownerOf(target), 0u);
+    EXPECT_EQ(readFile(target), Mission);
+}
+
+// The unnamed file, once linked, is checked to be the one the name leads
+// to, and is then not written again under another name: one name drawn.
+TEST_F(SafeSave, UnnamedTemporaryIsWrittenOnce)
+{
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to link a descriptor on every kernel";
+    writeFile(target, Earlier);
+    static int draws = 0;
+    draws = 0;
+    const detail::SaveSystemCalls original = detail::saveSystemCalls();
+    detail::saveSystemCalls().getrandom = [](void* bits, size_t size, unsigned flags) {
+        ++draws;
+        return ::getrandom(bits, size, flags);
+    };
+    const std::string said = saveErrorAndCause(target, Mission);
+    detail::saveSystemCalls() = original;
+    EXPECT_EQ(said, "");
+    EXPECT_EQ(draws, 1) << "temporary names drawn";
+    EXPECT_EQ(readFile(target), Mission);
+    expectOnly({"vaskel.m"});
 }
 
 }  // namespace

@@ -8,8 +8,10 @@
 #include "safe_save_fixture.h"
 
 #include <fcntl.h>
+#include <linux/fs.h>
 #include <sched.h>
 #include <sys/file.h>
+#include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -19,7 +21,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <cstring>
+#include <set>
 #include <string>
 #include <utility>
 
@@ -95,8 +99,12 @@ struct InPlaceTarget {
 
 constexpr InPlaceTarget InPlaceTargets[] = {
     {"a writable file in a folder that refuses new files", 0755, 0, Nobody},
-    {"another user's file in a sticky shared folder", 01777, 0, Stranger},
+    {"another user's writable file in a folder that refuses new files", 0755, 0, Stranger},
 };
+
+// Another user's file in a folder like /tmp, which the save does not write.
+constexpr InPlaceTarget StrangersFileInSharedFolder = {
+    "another user's file in a sticky shared folder", 01777, 0, Stranger};
 
 class InPlace : public SafeSave {
 protected:
@@ -260,6 +268,88 @@ TEST_F(InPlace, FullDiskFailsTheSaveBeforeTheEarlierTextChanges)
     }
 }
 
+// The calls of a rewrite in place after which the disk fills, counted in a
+// child process: the disk fills right after the call numbered `fillAfter`.
+int fillAfter = 0;
+int callsMade = 0;
+int filler = -1;
+
+void fillTheDiskAfterThisCall()
+{
+    if (++callsMade != fillAfter) return;
+    const std::string block(4096, 'f');
+    while (::write(filler, block.data(), block.size()) > 0) {
+    }
+}
+
+// A disk that another program fills right after any one system call of the
+// rewrite in place finds the room for the new text taken: the save ends
+// with the new mission whole, never with the earlier one lost. The disk is a
+// small tmpfs in a mount namespace of a child process's own.
+TEST_F(InPlace, DiskFilledAfterAnyCallLeavesAWholeMission)
+{
+    constexpr int CannotMount = 3;
+    constexpr int NoSuchCall = 6;
+    const std::string earlier = std::string(5000, 'e') + "\r\n";
+    int tried = 0, whole = 0;
+    for (const InPlaceTarget& t : InPlaceTargets) {
+        for (int call = 1;; ++call) {
+            fs::remove_all(place);
+            fs::create_directory(place);
+            const int status = inChildProcess([&] {
+                if (::unshare(CLONE_NEWNS) != 0 ||
+                    ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+                    ::mount("tmpfs", place.c_str(), "tmpfs", 0, "size=64k") != 0)
+                    return CannotMount;
+                if (::chown(place.c_str(), t.folderOwner, t.folderOwner) != 0) return 5;
+                ::chmod(place.c_str(), t.folderMode);
+                writeFile(inside, earlier);
+                ::chmod(inside.c_str(), 0666);
+                if (::chown(inside.c_str(), t.fileOwner, t.fileOwner) != 0) return 5;
+                filler = ::open((place + "/filler").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+                fillAfter = call;
+                detail::SaveSystemCalls& calls = detail::saveSystemCalls();
+                calls.fallocate = [](int fd, int mode, off_t at, off_t length) {
+                    const int result = ::fallocate(fd, mode, at, length);
+                    fillTheDiskAfterThisCall();
+                    return result;
+                };
+                calls.pwrite = [](int fd, const void* bytes, size_t size, off_t at) {
+                    const ssize_t result = ::pwrite(fd, bytes, size, at);
+                    fillTheDiskAfterThisCall();
+                    return result;
+                };
+                calls.ftruncate = [](int fd, off_t length) {
+                    const int result = ::ftruncate(fd, length);
+                    fillTheDiskAfterThisCall();
+                    return result;
+                };
+                const std::string outcome = textAsUser([&] {
+                    try {
+                        replaceFile(inside, Longer);
+                    } catch (const SaveError& error) {
+                        return error.what() + std::string(": ") + error.cause();
+                    }
+                    return std::string("saved");
+                });
+                const std::string now = readFile(inside);
+                struct stat filled;
+                if (::fstat(filler, &filled) != 0 || filled.st_size == 0) return NoSuchCall;
+                std::printf("%s, the disk filled after call %d: %s\n", t.what, call,
+                            outcome.c_str());
+                std::fflush(stdout);
+                return outcome == "saved" && now == Longer ? 0 : 1;
+            });
+            if (status == CannotMount) GTEST_SKIP() << "no mount namespace for a tmpfs here";
+            if (status == NoSuchCall) break;
+            EXPECT_EQ(status, 0) << t.what << ", the disk filled after call " << call;
+            ++tried;
+            whole += status == 0;
+        }
+    }
+    std::printf("%d saves with the disk filled on the way, %d whole\n", tried, whole);
+}
+
 // What the reservation of room answers decides whether the save goes on: a
 // file system that cannot reserve leaves it to the write, a full one or a
 // quota fails the save with the earlier mission whole.
@@ -303,7 +393,7 @@ TEST_F(InPlace, ReservationDecidesBeforeTheEarlierTextChanges)
 // third user's file, linked there so that whoever may write it writes it.
 TEST_F(InPlace, StrangersFileWithASecondNameIsRefused)
 {
-    arrange(InPlaceTargets[1], Earlier);
+    arrange(StrangersFileInSharedFolder, Earlier);
     fs::remove(inside);
     const std::string thirds = folder / "thirds.txt";
     writeFile(thirds, Earlier);
@@ -319,11 +409,16 @@ TEST_F(InPlace, StrangersFileWithASecondNameIsRefused)
     EXPECT_EQ(fs::hard_link_count(thirds), 2u);
 }
 
-TEST_F(InPlace, StrangersFileWithOneNameIsStillRewritten)
+// Anyone may have put another user's file into a sticky shared folder, or
+// swapped it for a link to any file, so the save writes none: the rule of
+// the kernel's fs.protected_regular for files created there.
+TEST_F(InPlace, StrangersFileWithOneNameIsNotWritten)
 {
-    arrange(InPlaceTargets[1], Earlier);
-    EXPECT_EQ(saveAsNobody(inside).message, "");
-    EXPECT_EQ(readFile(inside), Mission);
+    arrange(StrangersFileInSharedFolder, Earlier);
+    const SaveOutcome outcome = saveAsNobody(inside);
+    EXPECT_EQ(outcome.message, "Cannot create file " + inside);
+    EXPECT_EQ(outcome.cause, detail::OthersFileInSharedFolderCause);
+    EXPECT_EQ(readFile(inside), Earlier);
 }
 
 // Saves `count` times into the folder and exits with the number that failed,
@@ -378,6 +473,101 @@ TEST_F(SafeSave, SavesInTwoPidNamespacesLeaveEachOthersTemporaries)
         std::printf("%s: %d saves in each namespace, %d and %d failed\n", kind, Saves,
                     insideFailures, outsideFailures);
     }
+}
+
+// The temporaries in a folder that are the user's own.
+int ownTemporariesIn(const fs::path& folder, uid_t user)
+{
+    int own = 0;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        struct stat status;
+        own += detail::isTemporaryName(entry.path().filename().string()) &&
+               ::lstat(entry.path().c_str(), &status) == 0 && status.st_uid == user;
+    }
+    return own;
+}
+
+// A name of the user's temporaries, which carries the user's id.
+std::string ownTemporaryName(uid_t user, int number)
+{
+    return detail::temporaryName(static_cast<std::uint64_t>(user) << 32 |
+                                 static_cast<std::uint32_t>(number));
+}
+
+// A save looks at no more than 64 of the user's own leftovers, and at all
+// of them up to that many.
+TEST_F(SafeSave, CleanUpTakesUpTo64OwnLeftoversPerSave)
+{
+    for (const int left : {6, 7, 63, 64, 65, 130}) {
+        fs::remove_all(folder.path());
+        fs::create_directory(folder.path());
+        for (int i = 0; i < left; ++i)
+            writeFile(folder / ownTemporaryName(::geteuid(), i), Earlier);
+        replaceFile(target, Mission);
+        EXPECT_EQ(ownTemporariesIn(folder.path(), ::geteuid()), std::max(0, left - 64))
+            << left << " leftovers";
+    }
+}
+
+// Names that another user plants, as many as 5,000, some of them with the
+// user's id, keep no leftover of the user's from the next save's clean-up.
+TEST_F(SafeSave, PlantedNamesKeepNoLeftoverOfTheUser)
+{
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to act as other users";
+    constexpr int Planted = 5000;
+    ::chmod(folder.path().c_str(), 0755);
+    const std::string shared = folder / "shared";
+    fs::create_directory(shared);
+    ::chmod(shared.c_str(), 01777);
+    // Half the names look like the user's own, half like another user's.
+    for (int i = 0; i < Planted; ++i) {
+        const std::string name =
+            shared + "/" +
+            (i % 2 ? detail::temporaryName(1000 + i) : ownTemporaryName(Nobody, 1000 + i));
+        writeFile(name, "");
+        ASSERT_EQ(::chown(name.c_str(), Stranger, Stranger), 0);
+    }
+    const std::string own = shared + "/" + ownTemporaryName(Nobody, 1);
+    writeFile(own, Earlier);
+    ASSERT_EQ(::chown(own.c_str(), Nobody, Nobody), 0);
+    EXPECT_EQ(saveAsNobody(shared + "/vaskel.m").message, "");
+    EXPECT_FALSE(fs::exists(own)) << "the user's leftover stayed among " << Planted << " names";
+    EXPECT_EQ(ownTemporariesIn(shared, Stranger), Planted);
+}
+
+// A folder whose names can be added but not removed (chattr +a) keeps no
+// temporary of a save: a file there is rewritten where it stands, and a new
+// one is refused, as in a folder that refuses new files.
+TEST_F(SafeSave, AppendOnlyFolderKeepsNoTemporary)
+{
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to make a folder append-only";
+    const std::string place = folder / "append-only";
+    const std::string inside = place + "/vaskel.m";
+    fs::create_directory(place);
+    writeFile(inside, Earlier);
+    const auto setAppendOnly = [&](bool on) {
+        const int fd = ::open(place.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        int flags = 0;
+        const bool done = fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0 &&
+                          (flags = on ? flags | FS_APPEND_FL : flags & ~FS_APPEND_FL,
+                           ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0);
+        if (fd >= 0) ::close(fd);
+        return done;
+    };
+    if (!setAppendOnly(true)) GTEST_SKIP() << "no append-only folders on this file system";
+    const std::string rewritten = saveErrorAndCause(inside, Mission);
+    const std::string created = saveErrorAndCause(place + "/new.m", Mission);
+    const std::set<std::string> left = [&] {
+        std::set<std::string> names;
+        for (const auto& entry : fs::directory_iterator(place))
+            names.insert(entry.path().filename().string());
+        return names;
+    }();
+    ASSERT_TRUE(setAppendOnly(false)) << "the folder stays append-only: " << place;
+    EXPECT_EQ(rewritten, "");
+    EXPECT_EQ(readFile(inside), Mission);
+    EXPECT_EQ(created, "Cannot create file " + place + "/new.m: Operation not permitted");
+    EXPECT_EQ(left, std::set<std::string>{"vaskel.m"});
 }
 
 }  // namespace

@@ -159,6 +159,7 @@ TEST_F(SaveTarget, MapNamingTheMissionsFileIsRefused)
         {"hard link",
          [] { writeFile("x.m", "earlier\r\n"), fs::create_hard_link("x.m", "hard.svg"); }, "x.m",
          plain("hard.svg"), true},
+        {"new, in a missing folder, through .", nothing, "gone/m.m", plain("gone/./m.m"), true},
 #endif
     };
     for (const Spelling& spelling : spellings) {
