@@ -55,14 +55,16 @@ TEST_F(GenerateTest, SeedsEachMissionFromTheClockAtTheClick)
     EXPECT_TRUE(matched) << "no seed from " << before << " to " << after;
 }
 
-// Another user's file in a sticky folder is rewritten where it stands, after
-// any other save that holds it: the window shows the wait cursor meanwhile.
+// A writable file in a folder that refuses new files is rewritten where it
+// stands, after the save takes its turn on the file's lock; while it waits the
+// window shows the wait cursor. The window acts as another user (its effective
+// user id alone), to whom the folder refuses new files.
 TEST_F(GenerateTest, SaveThatWaitsShowsTheWaitCursorUntilItEnds)
 {
     if (::geteuid() != 0) GTEST_SKIP() << "needs root to give the file to another user";
     constexpr uid_t Nobody = 65534;
     std::ofstream(MissionFileName, std::ios::binary) << "earlier\r\n";
-    ASSERT_EQ(::chmod(".", 01777), 0);
+    ASSERT_EQ(::chmod(".", 0755), 0);
     ASSERT_EQ(::chown(MissionFileName, Nobody, Nobody), 0);
     const int otherSave = ::open(MissionFileName, O_RDONLY | O_CLOEXEC);
     ASSERT_EQ(::flock(otherSave, LOCK_EX), 0);
@@ -78,7 +80,9 @@ TEST_F(GenerateTest, SaveThatWaitsShowsTheWaitCursorUntilItEnds)
         ::flock(otherSave, LOCK_UN);
     });
     whileWaiting.start(0);
+    ASSERT_EQ(::seteuid(Nobody), 0);
     control<QPushButton>("Generate").click();
+    ASSERT_EQ(::seteuid(0), 0);
     ::close(otherSave);
 
     EXPECT_EQ(cursorWhileWaiting, Qt::WaitCursor);
