@@ -74,4 +74,9 @@ bool sameSaveTarget(const std::string& first, const std::string& second);
 // to "vaskel.m." writes vaskel.m); elsewhere fileName itself.
 std::string savedFileName(const std::string& fileName);
 
+// The full path of a file name from the current folder, in UTF-8: on Windows
+// as the system makes it, elsewhere the current folder and the name; the name
+// itself when the current folder cannot be found.
+std::string fullPath(std::string_view fileName);
+
 }  // namespace qor

@@ -1,6 +1,7 @@
 #include "mission/safe_save_windows.h"
 
 #include "mission/safe_save_detail.h"
+#include "platform/file_paths.h"
 #include "platform/system_library.h"
 #include "platform/windows_text.h"
 
@@ -114,17 +115,6 @@ std::wstring folderOf(const std::wstring& path)
     if (last != path.rend()) return std::wstring(path.begin(), last.base());
     const std::size_t colon = path.size() >= 2 && path[1] == L':' ? 2 : 0;
     return path.substr(0, colon);
-}
-
-std::wstring fullPath(const std::wstring& path)
-{
-    const DWORD needed = ::GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
-    if (needed == 0) return path;
-    std::wstring full(needed, L'\0');
-    const DWORD length = ::GetFullPathNameW(path.c_str(), needed, full.data(), nullptr);
-    if (length == 0 || length >= needed) return path;
-    full.resize(length);
-    return full;
 }
 
 // A fresh temporary name in the target's folder, from the system's random
@@ -308,7 +298,7 @@ void replaceFile(const std::string& fileName, std::string_view bytes, const Save
     const std::optional<std::wstring> wideName = utf8ToWide(fileName);
     if (fileName.empty()) failCreate(fileName, systemCause(ERROR_PATH_NOT_FOUND));
     if (!wideName) failCreate(fileName, "the name is not valid UTF-8");
-    const std::wstring target = fullPath(*wideName);
+    const std::wstring target = fullPathName(*wideName);
     checkReplaceable(fileName, target);
 
     removeStaleTemporaries(target);
@@ -341,8 +331,8 @@ std::string savedFileName(const std::string& fileName)
 // in any letter case.
 bool sameSaveTarget(const std::string& first, const std::string& second)
 {
-    const std::wstring a = fullPath(utf8ToWide(first).value_or(L""));
-    const std::wstring b = fullPath(utf8ToWide(second).value_or(L""));
+    const std::wstring a = fullPathName(utf8ToWide(first).value_or(L""));
+    const std::wstring b = fullPathName(utf8ToWide(second).value_or(L""));
     if (sameNameIgnoringCase(a, b)) return true;
     const WrittenPlace placeA = writtenPlace(a);
     const WrittenPlace placeB = writtenPlace(b);
@@ -351,6 +341,13 @@ bool sameSaveTarget(const std::string& first, const std::string& second)
         return true;
     const auto identityA = fileIdentity(a);
     return identityA && identityA == fileIdentity(b);
+}
+
+std::string fullPath(std::string_view fileName)
+{
+    const std::optional<std::wstring> wideName = utf8ToWide(fileName);
+    if (!wideName) return std::string(fileName);
+    return wideToUtf8(fullPathName(*wideName));
 }
 
 }  // namespace qor

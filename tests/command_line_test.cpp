@@ -409,23 +409,43 @@ ProcessResult runProgram(const std::string& arguments, const std::string& enviro
     return test::runCommand(environment + " " + Program + " " + arguments);
 }
 
-// The summary's command line, run by bash, writes the same file again, on
-// either terminal, whatever its texts hold.
+#ifdef _WIN32
+// The summary's command line, as cmd.exe runs it when typed: cmd /c takes off
+// the first and the last quote of its line.
+int runAgain(const std::string& options)
+{
+    return test::runCommand("\"" + cmdQuoted(Program) + options + "\"").exitCode;
+}
+#else
+// The summary's command line, as bash runs it.
+int runAgain(const std::string& options)
+{
+    test::writeFile("again.sh", Program + options + "\n");
+    return test::runCommand("bash again.sh").exitCode;
+}
+#endif
+
+// The summary's command line, run by this system's shell, writes the same file
+// again, on either terminal, whatever its texts hold.
 TEST_F(Command, SummaryCommandWritesTheSameFileAgain)
 {
-#ifdef _WIN32
-    GTEST_SKIP() << "the command line is quoted for a POSIX shell";
-#endif
     const std::string huge(100000, 'x');
     const std::vector<std::vector<std::string_view>> cases{
         {"--seed", "0"},
         {"--aircraft", "it's a \"test\"", "--theatre", "", "--weather", "$HOME `id` \\n", "--skill",
          "4", "--output", "first one.m"},
         {"--aircraft", "Su-27 Flanker", "--guns-only", "--wingman", "--output", "sub/mission"},
+#ifdef _WIN32
+        {"--aircraft", "%PATH% 100% ^& \"x\\\"", "--theatre", "a&b|c<d>e^(!)", "--weather",
+         "\"%OS%\"", "--output", "sub\\\xc3\xa9t\xc3\xa9 100%^&.m"},
+        {"--aircraft", "F-16C\x1b[2J\t\xc2\x9b", "--theatre", huge, "--weather", "C:\\Clear Sky\\",
+         "--output", "sub\\\xe6\x97\xa5\xe6\x9c\xac ^%.m"},
+#else
         {"--aircraft",
          "\x9b"
          "2J\xc2\x9b\xc4\x9b\x1b[2J'\\",
          "--theatre", huge, "--output", "sub/\x9b\xc4\x9b\t'\\.m"},
+#endif
     };
     std::filesystem::create_directory("sub");
     for (std::vector<std::string_view> arguments : cases) {
@@ -441,12 +461,13 @@ TEST_F(Command, SummaryCommandWritesTheSameFileAgain)
             const std::size_t end = first.out.find('\n', start + 1);
             const std::string options =
                 first.out.substr(start + marker.size(), end - start - marker.size());
-            const std::string earlier = readFile(written);
-            std::filesystem::remove(written);
+            const std::filesystem::path path = test::fromUtf8(written);
+            const std::string earlier = readFile(path);
+            ASSERT_FALSE(earlier.empty()) << written;
+            std::filesystem::remove(path);
 
-            test::writeFile("again.sh", Program + options + "\n");
-            EXPECT_EQ(test::runCommand("bash again.sh").exitCode, 0) << options;
-            EXPECT_EQ(readFile(written), earlier) << options;
+            EXPECT_EQ(runAgain(options), 0) << options;
+            EXPECT_EQ(readFile(path), earlier) << options;
         }
     }
 }
