@@ -34,42 +34,58 @@ bool isCmdSpecial(char c)
     return std::string_view("()%!^\"<>&|").find(c) != std::string_view::npos;
 }
 
-// The text in double quotes as the C runtime splits a command line: n
-// backslashes before a quote stand for n / 2 backslashes, and an odd one
-// makes the quote a character of the text.
-std::string runtimeQuoted(std::string_view text)
-{
-    std::string quoted(1, '"');
-    std::size_t backslashes = 0;
-    for (const char c : text) {
-        if (c == '\\') {
-            ++backslashes;
-        } else {
-            if (c == '"') quoted.append(backslashes + 1, '\\');
-            backslashes = 0;
-        }
-        quoted += c;
+// The text in double quotes for cmd.exe and the C runtime. For the runtime,
+// n backslashes before a quote stand for n / 2 backslashes, and an odd one
+// makes the quote a character of the text. A percent sign stands between
+// quotes of its own, "%", so that the name between two of them starts with a
+// quote, which no variable has. A quote in the text would leave cmd out of
+// its quotes for the rest: with one, every quote and every other character
+// that cmd treats apart is escaped with a caret, so that cmd is never in
+// quotes and takes each as it is.
+class CmdArgument {
+public:
+    explicit CmdArgument(std::string_view text) : caret_(text.find('"') != std::string_view::npos)
+    {
+        put('"');
+        for (const char c : text) add(c);
+        text_.append(backslashes_, '\\');
+        put('"');
     }
-    quoted.append(backslashes, '\\');
-    quoted += '"';
-    return quoted;
-}
 
-// The quoted text with a caret before each character that cmd treats apart
-// and before each character after a percent sign: cmd then sees no quotes,
-// takes every such character as it is, and finds no variable to expand, as
-// none has a name that starts with a caret.
-std::string caretEscaped(std::string_view quoted)
-{
-    std::string escaped;
-    bool afterPercent = false;
-    for (const char c : quoted) {
-        if (isCmdSpecial(c) || afterPercent) escaped += '^';
-        escaped += c;
-        afterPercent = c == '%';
+    std::string take() { return std::move(text_); }
+
+private:
+    void add(char c)
+    {
+        if (c == '\\') {
+            ++backslashes_;
+            text_ += c;
+            return;
+        }
+        if (c == '"' || c == '%') text_.append(backslashes_, '\\');
+        backslashes_ = 0;
+        if (c == '"') {
+            text_ += '\\';
+            put('"');
+        } else if (c == '%') {
+            put('"');
+            text_ += '%';
+            put('"');
+        } else {
+            put(c);
+        }
     }
-    return escaped;
-}
+
+    void put(char c)
+    {
+        if (caret_ && isCmdSpecial(c)) text_ += '^';
+        text_ += c;
+    }
+
+    bool caret_;
+    std::size_t backslashes_ = 0;
+    std::string text_;
+};
 
 std::string quotedFor(Shell shell, std::string_view text, Encoding encoding,
                       std::size_t limit = std::string_view::npos)
@@ -131,9 +147,7 @@ std::string cmdQuoted(std::string_view text, Encoding encoding, std::size_t limi
     const bool asItIs = text.size() <= limit && showsAsItIs(text, encoding);
     const std::string shown = asItIs ? std::string(text) : shownText(text, limit, encoding);
     if (!shown.empty() && std::ranges::all_of(shown, isCmdLiteral)) return shown;
-    const std::string quoted = runtimeQuoted(shown);
-    if (shown.find_first_of("\"%") == std::string::npos) return quoted;
-    return caretEscaped(quoted);
+    return CmdArgument(shown).take();
 }
 
 std::string reproducingCommand(const MissionSettings& settings, std::uint32_t seed,

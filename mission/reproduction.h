@@ -31,12 +31,12 @@ std::string shellQuoted(std::string_view text, Encoding encoding = Encoding::Utf
 // The text as one argument typed at cmd.exe, shown in the encoding: unchanged
 // when it holds only characters that neither cmd nor the C runtime treat
 // apart; otherwise in double quotes, with a quote and the backslashes before
-// it or before the closing quote escaped by backslashes for the C runtime.
-// Where the text holds a quote or a percent sign, every character that cmd
-// treats apart is escaped with a caret too, the quotes included, and so is
-// the character after each percent sign, so that no %name% is expanded. A
-// text that does not show as it is, or is cut at `limit`, is given as
-// shownText shows it, as cmd cannot take a control character.
+// it or before the closing quote escaped by backslashes for the C runtime, and
+// each percent sign between quotes of its own, so that no %name% is expanded.
+// Where the text holds a quote, every character that cmd treats apart is
+// escaped with a caret too, the quotes included. A text that does not show as
+// it is, or is cut at `limit`, is given as shownText shows it, as cmd cannot
+// take a control character.
 std::string cmdQuoted(std::string_view text, Encoding encoding = Encoding::Utf8,
                       std::size_t limit = std::string_view::npos);
 

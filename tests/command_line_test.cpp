@@ -410,6 +410,9 @@ ProcessResult runProgram(const std::string& arguments, const std::string& enviro
 }
 
 #ifdef _WIN32
+// The command line reaches cmd as UTF-8 text, as a UTF-8 terminal shows it.
+const Encoding Terminals[] = {Encoding::Utf8};
+
 // The summary's command line, as cmd.exe runs it when typed: cmd /c takes off
 // the first and the last quote of its line.
 int runAgain(const std::string& options)
@@ -417,6 +420,8 @@ int runAgain(const std::string& options)
     return test::runCommand("\"" + cmdQuoted(Program) + options + "\"").exitCode;
 }
 #else
+const Encoding Terminals[] = {Encoding::Utf8, Encoding::EightBit};
+
 // The summary's command line, as bash runs it.
 int runAgain(const std::string& options)
 {
@@ -436,8 +441,9 @@ TEST_F(Command, SummaryCommandWritesTheSameFileAgain)
          "4", "--output", "first one.m"},
         {"--aircraft", "Su-27 Flanker", "--guns-only", "--wingman", "--output", "sub/mission"},
 #ifdef _WIN32
+        {"--wingman", "--output", "sub\\%OS% & %TEMP%.m"},
         {"--aircraft", "%PATH% 100% ^& \"x\\\"", "--theatre", "a&b|c<d>e^(!)", "--weather",
-         "\"%OS%\"", "--output", "sub\\\xc3\xa9t\xc3\xa9 100%^&.m"},
+         "\"%OS%\"", "--output", "sub\\\xc3\xa9t\xc3\xa9 %OS% (1)! 100%^&.m"},
         {"--aircraft", "F-16C\x1b[2J\t\xc2\x9b", "--theatre", huge, "--weather", "C:\\Clear Sky\\",
          "--output", "sub\\\xe6\x97\xa5\xe6\x9c\xac ^%.m"},
 #else
@@ -452,7 +458,7 @@ TEST_F(Command, SummaryCommandWritesTheSameFileAgain)
         const auto output = std::ranges::find(arguments, "--output");
         const std::string written(output == arguments.end() ? "vaskel.m" : *(output + 1));
         arguments.push_back("--summary");
-        for (const Encoding terminal : {Encoding::Utf8, Encoding::EightBit}) {
+        for (const Encoding terminal : Terminals) {
             const Outcome first = run(arguments, terminal);
             ASSERT_EQ(first.code, ExitCode::Success) << first.err;
             const std::string marker = "\nCommand:  qor-mission";

@@ -106,8 +106,9 @@ TEST(Reproduction, NoteNamesTheSeedAndTheCommand)
               "--guns-only --wingman --seed 52312077");
 }
 
-// Double quotes where cmd.exe or the C runtime would split or change the text;
-// carets as well where a quote or a percent sign is in it.
+// Double quotes where cmd.exe or the C runtime would split or change the text,
+// a percent sign between quotes of its own, and carets as well where a quote
+// is in the text.
 TEST(Reproduction, QuotesForCmdOnlyWhereNeeded)
 {
     const QuotingCase cases[] = {
@@ -123,9 +124,11 @@ TEST(Reproduction, QuotesForCmdOnlyWhereNeeded)
         {"C:\\My Missions\\", "\"C:\\My Missions\\\\\""},
         {"say \"hi\"", "^\"say \\^\"hi\\^\"^\""},
         {"a\\\"b", "^\"a\\\\\\^\"b^\""},
-        {"100%", "^\"100^%^\""},
-        {"%PATH%", "^\"^%^PATH^%^\""},
-        {"%PATH% & ^x", "^\"^%^PATH^%^ ^& ^^x^\""},
+        {"100%", "\"100\"%\"\""},
+        {"%PATH%", "\"\"%\"PATH\"%\"\""},
+        {"%PATH% & ^x", "\"\"%\"PATH\"%\" & ^x\""},
+        {"a\\%b", "\"a\\\\\"%\"b\""},
+        {"x \"%OS%\"", "^\"x \\^\"^\"%^\"OS^\"%^\"\\^\"^\""},
         {"caf\xC3\xA9 \xC4\x9B", "\"caf\xC3\xA9 \xC4\x9B\""},
         {"caf\xE9", "\"caf\xE9\"", Encoding::EightBit},
         {"caf\xE9", "caf\\xe9"},
@@ -148,7 +151,7 @@ TEST(Reproduction, CmdCommandNamesTheProgramAsGivenAndCutsLongTexts)
     const std::string output = "M" + std::string(300, 'o') + " 100%.m";
     EXPECT_EQ(reproducingCommand(settings, 7, output, {"qor-mission", Shell::Cmd}),
               "qor-mission --aircraft " + std::string(MaxShownBytes, 'a') +
-                  "... --seed 7 --output ^\"M" + std::string(300, 'o') + " 100^%^.m^\"");
+                  "... --seed 7 --output \"M" + std::string(300, 'o') + " 100\"%\".m\"");
     EXPECT_EQ(reproductionNote(MissionSettings{}, 5, {"C:\\QOR\\qor-mission.exe", Shell::Cmd}),
               "Seed 5. To write this vaskel.m again:\nC:\\QOR\\qor-mission.exe --seed 5");
 }

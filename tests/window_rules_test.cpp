@@ -275,7 +275,7 @@ TEST(WindowRules, ToolTipGivesTheCommandForCmdByTheProgramsPath)
               "Wrote C:\\Games\\QOR\\vaskel.m\n"
               "Seed 7. To write this vaskel.m again:\n"
               "\"C:\\Program Files\\QOR\\qor-mission.exe\" --aircraft \"Rafale C\" "
-              "--weather ^\"100^%^ \\^\"clear\\^\"^\" --seed 7");
+              "--weather ^\"100^\"%^\" \\^\"clear\\^\"^\" --seed 7");
 }
 
 TEST(WindowRules, FullPathIsTheNameInTheCurrentDirectory)
