@@ -146,7 +146,7 @@ std::string cmdQuoted(std::string_view text, Encoding encoding, std::size_t limi
 {
     const bool asItIs = text.size() <= limit && showsAsItIs(text, encoding);
     const std::string shown = asItIs ? std::string(text) : shownText(text, limit, encoding);
-    if (!shown.empty() && std::ranges::all_of(shown, isCmdLiteral)) return shown;
+    if (asItIs && !shown.empty() && std::ranges::all_of(shown, isCmdLiteral)) return shown;
     return CmdArgument(shown).take();
 }
 

@@ -35,8 +35,8 @@ std::string shellQuoted(std::string_view text, Encoding encoding = Encoding::Utf
 // each percent sign between quotes of its own, so that no %name% is expanded.
 // Where the text holds a quote, every character that cmd treats apart is
 // escaped with a caret too, the quotes included. A text that does not show as
-// it is, or is cut at `limit`, is given as shownText shows it, as cmd cannot
-// take a control character.
+// it is, or is cut at `limit`, is given in quotes as shownText shows it, as
+// cmd cannot take a control character.
 std::string cmdQuoted(std::string_view text, Encoding encoding = Encoding::Utf8,
                       std::size_t limit = std::string_view::npos);
 

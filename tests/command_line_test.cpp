@@ -28,7 +28,23 @@ using test::TemporaryDirectory;
 
 #define QOR_GOLDEN QOR_TEST_DATA_DIR "/rafale_baltics_cloudy_skill1_wingman_gunsonly_seed43200000"
 const std::string Golden = readFile(QOR_GOLDEN ".m");
-const std::string GoldenSummary = readFile(QOR_GOLDEN ".summary.txt");
+// The reviewed summary's command is quoted for a POSIX shell; on Windows the
+// command quotes for cmd.exe.
+#ifdef _WIN32
+const std::string RafaleQuoted = "\"Rafale C\"";
+#else
+const std::string RafaleQuoted = "'Rafale C'";
+#endif
+
+std::string goldenSummary()
+{
+    std::string summary = readFile(QOR_GOLDEN ".summary.txt");
+    const std::size_t at = summary.find("'Rafale C'");
+    if (at != std::string::npos) summary.replace(at, 10, RafaleQuoted);
+    return summary;
+}
+
+const std::string GoldenSummary = goldenSummary();
 const std::string GoldenMap = readFile(QOR_GOLDEN ".svg");
 
 using Outcome = test::CommandOutcome;
@@ -162,7 +178,8 @@ TEST_F(Command, SummaryKeepsOutOfAMissionOnStandardOutput)
     EXPECT_EQ(result.out, Golden);
     EXPECT_TRUE(
         result.err.starts_with("Wrote standard output: 200 lines, seed 43200000\nSeed:     "
-                               "43200000\nCommand:  qor-mission --aircraft 'Rafale C' "))
+                               "43200000\nCommand:  qor-mission --aircraft " +
+                               RafaleQuoted + " "))
         << result.err;
     EXPECT_NE(result.err.find("--seed 43200000 --output -\n"), std::string::npos) << result.err;
 }
@@ -629,8 +646,13 @@ const std::vector<Echo>& echoes()
          "'; see"},
         {"unexpected argument", {"%"}, "qor-mission: unexpected argument '", "'; see"},
         {"unknown option", {"--%"}, "qor-mission: unknown option '--", ""},
+#ifdef _WIN32
+        // In the summary's command, the text is in cmd's quotes.
+        {"summary", {"--seed", "7", "--theatre", "%", "--summary"}, "\"", "\" --seed 7\n"},
+#else
         // In the summary's command, the text is in the shell's quotes.
         {"summary", {"--seed", "7", "--theatre", "%", "--summary"}, "'", "' --seed 7\n"},
+#endif
         {"both names",
          {"--map", "%", "--output", "%"},
          "qor-mission: --map and --output both name '",

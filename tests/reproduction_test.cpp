@@ -131,9 +131,9 @@ TEST(Reproduction, QuotesForCmdOnlyWhereNeeded)
         {"x \"%OS%\"", "^\"x \\^\"^\"%^\"OS^\"%^\"\\^\"^\""},
         {"caf\xC3\xA9 \xC4\x9B", "\"caf\xC3\xA9 \xC4\x9B\""},
         {"caf\xE9", "\"caf\xE9\"", Encoding::EightBit},
-        {"caf\xE9", "caf\\xe9"},
-        {"line\nbreak", "line\\nbreak"},
-        {"tab\there", "tab\\there"},
+        {"caf\xE9", "\"caf\\xe9\""},
+        {"line\nbreak", "\"line\\nbreak\""},
+        {"tab\there", "\"tab\\there\""},
     };
     for (const QuotingCase& c : cases) EXPECT_EQ(cmdQuoted(c.text, c.encoding), c.quoted) << c.text;
 }
@@ -150,8 +150,8 @@ TEST(Reproduction, CmdCommandNamesTheProgramAsGivenAndCutsLongTexts)
     settings.aircraftText = std::string(1000, 'a');
     const std::string output = "M" + std::string(300, 'o') + " 100%.m";
     EXPECT_EQ(reproducingCommand(settings, 7, output, {"qor-mission", Shell::Cmd}),
-              "qor-mission --aircraft " + std::string(MaxShownBytes, 'a') +
-                  "... --seed 7 --output \"M" + std::string(300, 'o') + " 100\"%\".m\"");
+              "qor-mission --aircraft \"" + std::string(MaxShownBytes, 'a') +
+                  "...\" --seed 7 --output \"M" + std::string(300, 'o') + " 100\"%\".m\"");
     EXPECT_EQ(reproductionNote(MissionSettings{}, 5, {"C:\\QOR\\qor-mission.exe", Shell::Cmd}),
               "Seed 5. To write this vaskel.m again:\nC:\\QOR\\qor-mission.exe --seed 5");
 }
