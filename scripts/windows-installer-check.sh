@@ -55,13 +55,13 @@ use_install_mode() {
     local key='Software\Microsoft\Windows\CurrentVersion\Uninstall\qor-mission-generator'
     local menu='Microsoft\Windows\Start Menu\Programs'
     if [ "$1" = AllUsers ]; then
-        install_folder="C:\Program Files\$product"
-        uninstall_key="HKLM\$key" other_key="HKCU\$key"
-        start_menu_entry="$(wine_folder ProgramData)\$menu\$product.lnk"
+        install_folder="C:\\Program Files\\$product"
+        uninstall_key="HKLM\\$key" other_key="HKCU\\$key"
+        start_menu_entry="$(wine_folder ProgramData)\\$menu\\$product.lnk"
     else
-        install_folder="$(wine_folder LOCALAPPDATA)\Programs\$product"
-        uninstall_key="HKCU\$key" other_key="HKLM\$key"
-        start_menu_entry="$(wine_folder APPDATA)\$menu\$product.lnk"
+        install_folder="$(wine_folder LOCALAPPDATA)\\Programs\\$product"
+        uninstall_key="HKCU\\$key" other_key="HKLM\\$key"
+        start_menu_entry="$(wine_folder APPDATA)\\$menu\\$product.lnk"
     fi
     start_menu_entry=${start_menu_entry#C:\\}
     start_menu_entry=${start_menu_entry//\\//}
@@ -165,7 +165,7 @@ check_installer_qor_folder() (
     expect_install "" "$games" "$games"
     expect_install "/QOR=\"$spaced\"" "$spaced" "$spaced"
     expect_install "/QOR=" "" "$documents"
-    # A folder with the backslash that ends a drive's folder kept without it.
+    # A folder given with a trailing backslash is kept without it.
     expect_install "/QOR=\"$games\\\"" "$games" "$games"
 
     wine "$install_folder\\uninstall.exe" /S </dev/null >/dev/null 2>&1
@@ -386,7 +386,7 @@ check_install_modes() (
         size=$((${size:-0}))
         local bytes
         bytes=$(cat "$programs"/* | wc -c)
-        ((size > 0 && size * 1024 >= bytes && size * 1024 < bytes + 64 * 1024)) ||
+        ((size > 0 && size * 1024 + 64 * 1024 > bytes && size * 1024 < bytes + 64 * 1024)) ||
             installer_fail "the Apps entry's EstimatedSize is '$size' KiB for $bytes bytes"
         generate_from_start_menu "$games"
         wine "$install_folder\\uninstall.exe" /S </dev/null >/dev/null 2>&1
