@@ -88,4 +88,9 @@ bool writesIntoStandardOutput(const std::string& fileName);
 // to "vaskel.m." writes vaskel.m); elsewhere fileName itself.
 std::string savedFileName(const std::string& fileName);
 
+// The full path of a file name from the current folder, in UTF-8: on Windows
+// as the system makes it, elsewhere the current folder and the name; the name
+// itself when the current folder cannot be found.
+std::string fullPath(std::string_view fileName);
+
 }  // namespace qor

@@ -1014,4 +1014,17 @@ bool sameSaveTarget(const std::string& first, const std::string& second)
            a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
+std::string fullPath(std::string_view fileName)
+{
+    if (fileName.starts_with('/')) return std::string(fileName);
+    std::string folder(PATH_MAX, '\0');
+    while (!::getcwd(folder.data(), folder.size())) {
+        if (errno != ERANGE) return std::string(fileName);
+        folder.resize(folder.size() * 2);
+    }
+    folder.resize(std::strlen(folder.c_str()));
+    if (!folder.ends_with('/')) folder += '/';
+    return folder.append(fileName);
+}
+
 }  // namespace qor

@@ -1,6 +1,7 @@
 #include "mission/safe_save_windows.h"
 
 #include "mission/safe_save_detail.h"
+#include "platform/file_paths.h"
 #include "platform/system_library.h"
 #include "platform/windows_text.h"
 
@@ -133,17 +134,6 @@ std::wstring folderOf(const std::wstring& path)
     if (last != path.rend()) return std::wstring(path.begin(), last.base());
     const std::size_t colon = path.size() >= 2 && path[1] == L':' ? 2 : 0;
     return path.substr(0, colon);
-}
-
-std::wstring fullPath(const std::wstring& path)
-{
-    const DWORD needed = ::GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
-    if (needed == 0) return path;
-    std::wstring full(needed, L'\0');
-    const DWORD length = ::GetFullPathNameW(path.c_str(), needed, full.data(), nullptr);
-    if (length == 0 || length >= needed) return path;
-    full.resize(length);
-    return full;
 }
 
 // The candidates for removal that a clean-up looks at in each of its two
@@ -464,7 +454,7 @@ void replaceFile(const std::string& fileName, std::string_view bytes, const Save
     const std::optional<std::wstring> wideName = utf8ToWide(fileName);
     if (fileName.empty()) failCreate(fileName, systemCause(ERROR_PATH_NOT_FOUND));
     if (!wideName) failCreate(fileName, "the name is not valid UTF-8");
-    const std::wstring target = fullPath(*wideName);
+    const std::wstring target = fullPathName(*wideName);
     checkReplaceable(fileName, target);
 
     removeStaleTemporaries(target);
@@ -498,8 +488,8 @@ std::string savedFileName(const std::string& fileName)
 // alias of the other file once that one is written.
 bool sameSaveTarget(const std::string& first, const std::string& second)
 {
-    const std::wstring a = fullPath(utf8ToWide(first).value_or(L""));
-    const std::wstring b = fullPath(utf8ToWide(second).value_or(L""));
+    const std::wstring a = fullPathName(utf8ToWide(first).value_or(L""));
+    const std::wstring b = fullPathName(utf8ToWide(second).value_or(L""));
     if (sameNameIgnoringCase(a, b)) return true;
     const WrittenPlace placeA = writtenPlace(a);
     const WrittenPlace placeB = writtenPlace(b);
@@ -522,7 +512,14 @@ bool writesIntoStandardOutput(const std::string& fileName)
     const std::pair identity{
         information.dwVolumeSerialNumber,
         (std::uint64_t(information.nFileIndexHigh) << 32) | information.nFileIndexLow};
-    return fileIdentity(fullPath(utf8ToWide(fileName).value_or(L"")), true) == identity;
+    return fileIdentity(fullPathName(utf8ToWide(fileName).value_or(L"")), true) == identity;
+}
+
+std::string fullPath(std::string_view fileName)
+{
+    const std::optional<std::wstring> wideName = utf8ToWide(fileName);
+    if (!wideName) return std::string(fileName);
+    return wideToUtf8(fullPathName(*wideName));
 }
 
 }  // namespace qor

@@ -76,7 +76,7 @@ TZ=Asia/Kolkata ctest --preset windows
         --gtest_filter='LayoutTest.*' --gtest_brief=1
 )
 
-# The installer, silently into a new prefix and out again. Wine's menu builder
+# The installer, silently for all users into a new prefix and out again. Wine's menu builder
 # is off, so that the Start-menu entry lands nowhere outside the prefix.
 cmake --build --preset windows --target installer
 # Its sums name the programs and the installer as they lie beside them.
@@ -90,7 +90,7 @@ cmake --build --preset windows --target installer
     key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\qor-mission-generator'
     # The release, as the built command tells it ("qor-mission 0.01b").
     version=$(wine build-win/bin/qor-mission.exe --version | tr -d '\r')
-    wine "build-win/qor-mission-generator-${version#qor-mission }-setup.exe" /S
+    wine "build-win/qor-mission-generator-${version#qor-mission }-setup.exe" /S /AllUsers
     wineserver -w
     test -f "$unix_folder/qor-mission-generator.exe"
     test -f "$shortcut"
@@ -115,6 +115,7 @@ check_installer_qor_folder
 check_installer_pages
 check_installer_qor_folder_warnings
 check_uninstaller_pages
+check_install_modes
 check_portable_archive
 
 configure_preset >/dev/null

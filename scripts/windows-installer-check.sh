@@ -12,7 +12,12 @@
 #                                dialog's words, and its warnings, which Enter
 #                                answers No to
 #   check_uninstaller_pages      the uninstaller's last page says that the
-#                                missions were kept, and they are
+#                                missions were kept, and where: in the folder
+#                                of QOR, or in Public Documents; and they are
+#   check_install_modes          silently just for the pilot (the default,
+#                                and with /CurrentUser) and for all users
+#                                (/AllUsers), each in its own places, with
+#                                its Apps entry, and uninstalled again
 #   check_portable_archive       its four files, dates, modes, and bytes
 
 # The release, as the built command tells it, and as a pattern for captions.
@@ -20,11 +25,8 @@ release=$(wine build-win/bin/qor-mission.exe --version | tr -d '\r')
 release=${release#qor-mission }
 release_pattern=${release//./\\.}
 installer=build-win/qor-mission-generator-$release-setup.exe
-install_folder='C:\Program Files\QOR Random Mission Generator'
-uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\qor-mission-generator'
 # The caption of the installer's window and of its message boxes.
 installer_caption="^QOR Random Mission Generator $release_pattern Setup *\$"
-start_menu_entry='ProgramData/Microsoft/Windows/Start Menu/Programs/QOR Random Mission Generator.lnk'
 # The two texts beside the programs, under names that no file of the
 # simulator's has.
 texts=('QOR Random Mission Generator licence.txt' 'QOR Random Mission Generator.txt')
@@ -38,6 +40,31 @@ installer_fail() {
 unix_path() {
     local path="${1#C:\\}"
     echo "$WINEPREFIX/drive_c/${path//\\//}"
+}
+
+# A folder of the Windows environment in the current prefix, such as APPDATA.
+wine_folder() {
+    wine cmd /c echo "%$1%" </dev/null 2>/dev/null | tr -d '\r'
+}
+
+# Where an install for MODE (AllUsers or CurrentUser) lies in the current
+# prefix: install_folder, uninstall_key, start_menu_entry (from drive C:) and
+# the key of the other mode, other_key, which the install leaves alone.
+use_install_mode() {
+    local product='QOR Random Mission Generator'
+    local key='Software\Microsoft\Windows\CurrentVersion\Uninstall\qor-mission-generator'
+    local menu='Microsoft\Windows\Start Menu\Programs'
+    if [ "$1" = AllUsers ]; then
+        install_folder="C:\\Program Files\\$product"
+        uninstall_key="HKLM\\$key" other_key="HKCU\\$key"
+        start_menu_entry="$(wine_folder ProgramData)\\$menu\\$product.lnk"
+    else
+        install_folder="$(wine_folder LOCALAPPDATA)\\Programs\\$product"
+        uninstall_key="HKCU\\$key" other_key="HKLM\\$key"
+        start_menu_entry="$(wine_folder APPDATA)\\$menu\\$product.lnk"
+    fi
+    start_menu_entry=${start_menu_entry#C:\\}
+    start_menu_entry=${start_menu_entry//\\//}
 }
 
 # The data of a value in the uninstall key, or nothing when it is missing.
@@ -59,7 +86,7 @@ window_texts() {
 # would escape the quotes in /QOR="...".
 install_silently() {
     local batch="$workdir/install.bat"
-    printf '"%s" /S %s\r\n' "$(winepath -w "$installer")" "$1" >"$batch"
+    printf '"%s" /S /%s %s\r\n' "$(winepath -w "$installer")" "$install_mode" "$1" >"$batch"
     wine cmd /c "$(winepath -w "$batch")" </dev/null >/dev/null 2>&1
     wineserver -w
 }
@@ -117,6 +144,8 @@ expect_install() {
 check_installer_qor_folder() (
     export WINEDLLOVERRIDES="$WINEDLLOVERRIDES;winemenubuilder.exe=d"
     new_prefix wine-qor 96
+    install_mode=AllUsers
+    use_install_mode "$install_mode"
     local games='C:\Games\QOR' spaced='C:\Games\My QOR' documents='C:\users\Public\Documents'
     local folder
     for folder in "$games" "$spaced"; do
@@ -136,6 +165,8 @@ check_installer_qor_folder() (
     expect_install "" "$games" "$games"
     expect_install "/QOR=\"$spaced\"" "$spaced" "$spaced"
     expect_install "/QOR=" "" "$documents"
+    # A folder given with a trailing backslash is kept without it.
+    expect_install "/QOR=\"$games\\\"" "$games" "$games"
 
     wine "$install_folder\\uninstall.exe" /S </dev/null >/dev/null 2>&1
     wineserver -w
@@ -153,6 +184,7 @@ check_installer_qor_folder() (
 # finish page starts the window (through explorer.exe) in that folder.
 check_installer_pages() (
     new_prefix wine-pages 96
+    use_install_mode CurrentUser
     local games='C:\Games\QOR' folder
     for folder in "$games" 'C:\Program Files (x86)\QOR'; do
         mkdir -p "$(unix_path "$folder")"
@@ -162,8 +194,9 @@ check_installer_pages() (
     local window
     window=$(visible_window "$installer_caption") ||
         installer_fail "the installer shows no window"
-    # Welcome, licence, components, install folder, folder of QOR.
-    for _ in 1 2 3 4 5; do
+    # Welcome, licence, install mode (just for the pilot), components,
+    # install folder, folder of QOR.
+    for _ in 1 2 3 4 5 6; do
         xdotool windowfocus --sync "$window" key --clearmodifiers Return
         sleep 1
     done
@@ -203,6 +236,7 @@ check_portable_archive() {
 # The first case also opens the page's Browse dialog and reads what it asks.
 check_installer_qor_folder_warnings() (
     new_prefix wine-pages 96
+    use_install_mode CurrentUser
     local cases=(
         '|no|none'
         'C:\Games\QOR|yes|none'
@@ -228,8 +262,9 @@ check_installer_qor_folder_warnings() (
         local window
         window=$(visible_window "$installer_caption") ||
             installer_fail "the installer shows no window"
-        # Welcome, licence, components, install folder: Enter moves on.
-        for _ in 1 2 3 4; do
+        # Welcome, licence, install mode, components, install folder: Enter
+        # moves on.
+        for _ in 1 2 3 4 5; do
             xdotool windowfocus --sync "$window" key --clearmodifiers Return
             sleep 1
         done
@@ -278,31 +313,90 @@ check_installer_qor_folder_warnings() (
 )
 
 # The uninstaller with its pages, Enter through them: its last page says that
-# the missions were kept, and the vaskel.m in the folder of QOR is still there.
+# the missions were kept and where they went, the folder of QOR when one was
+# given, Public Documents when not, and the vaskel.m there is still there.
 check_uninstaller_pages() (
     export WINEDLLOVERRIDES="$WINEDLLOVERRIDES;winemenubuilder.exe=d"
     new_prefix wine-uninstall 96
-    local games='C:\Games\QOR'
+    install_mode=CurrentUser
+    use_install_mode "$install_mode"
+    local games='C:\Games\QOR' documents='C:\users\Public\Documents'
+    mkdir -p "$(unix_path "$games")" "$(unix_path "$documents")"
+    printf 'qor.exe\r\n' >"$(unix_path "$games")/QOR.BAT"
+    local entry option folder place
+    for entry in "/QOR=\"$games\"|$games|the folder of QOR, $games" \
+        "/QOR=|$documents|the shared documents folder, $documents"; do
+        IFS='|' read -r option folder place <<<"$entry"
+        printf 'a mission\r\n' >"$(unix_path "$folder")/vaskel.m"
+        install_silently "$option"
+        local caption="QOR Random Mission Generator $release Uninstall" window
+        wine "$install_folder\\uninstall.exe" </dev/null >/dev/null 2>&1 &
+        window=$(visible_window "^$caption") || installer_fail "the uninstaller shows no window"
+        # The confirm page's Uninstall; the finish page follows once it is done.
+        xdotool windowfocus --sync "$window" key --clearmodifiers Return
+        local said=no
+        for _ in $(seq 100); do
+            window_texts "$caption" | grep -qF "Your missions (vaskel.m) were kept where they were written, in $place." &&
+                { said=yes; break; }
+            sleep 0.3
+        done
+        [ "$said" = yes ] || installer_fail "the uninstaller's last page does not say that the missions were kept in $place: $(window_texts "$caption")"
+        window=$(visible_window "^$caption") || installer_fail "the uninstaller's last page is gone"
+        xdotool windowfocus --sync "$window" key --clearmodifiers Return
+        wineserver -w
+        [ "$(cat "$(unix_path "$folder")/vaskel.m")" = $'a mission\r' ] ||
+            installer_fail "the uninstaller removed or changed $folder\\vaskel.m"
+        [ ! -e "$(unix_path "$install_folder")" ] || installer_fail "the uninstaller leaves $(ls "$(unix_path "$install_folder")")"
+    done
+    echo "windows-installer-check: the uninstaller's last page says that the missions were kept, in the folder of QOR or in Public Documents, and they are"
+)
+
+# Installs silently in each mode and expects the programs, the Start-menu
+# entry and the Apps entry (with its size and read-me) in that mode's places
+# and none in the other's; the window started from the entry writes its
+# mission; the uninstall removes all of it and keeps the mission.
+check_install_modes() (
+    export WINEDLLOVERRIDES="$WINEDLLOVERRIDES;winemenubuilder.exe=d"
+    new_prefix wine-modes 96
+    local games='C:\Games\QOR' option
     mkdir -p "$(unix_path "$games")"
     printf 'qor.exe\r\n' >"$(unix_path "$games")/QOR.BAT"
-    printf 'a mission\r\n' >"$(unix_path "$games")/vaskel.m"
-    install_silently "/QOR=\"$games\""
-    local caption="QOR Random Mission Generator $release Uninstall" window
-    wine "$install_folder\\uninstall.exe" </dev/null >/dev/null 2>&1 &
-    window=$(visible_window "^$caption") || installer_fail "the uninstaller shows no window"
-    # The confirm page's Uninstall; the finish page follows once it is done.
-    xdotool windowfocus --sync "$window" key --clearmodifiers Return
-    local said=no
-    for _ in $(seq 100); do
-        window_texts "$caption" | grep -qF 'Your missions (vaskel.m) were kept' && { said=yes; break; }
-        sleep 0.3
+    for option in "" /CurrentUser /AllUsers; do
+        install_mode=${option#/}
+        use_install_mode "${install_mode:-CurrentUser}"
+        local batch="$workdir/install.bat"
+        printf '"%s" /S %s /QOR="%s"\r\n' "$(winepath -w "$installer")" "$option" "$games" >"$batch"
+        wine cmd /c "$(winepath -w "$batch")" </dev/null >/dev/null 2>&1
+        wineserver -w
+        local programs
+        programs=$(unix_path "$install_folder")
+        [ -f "$programs/qor-mission-generator.exe" ] && [ -f "$programs/qor-mission.exe" ] ||
+            installer_fail "/S $option installs no programs in $install_folder"
+        [ -f "$WINEPREFIX/drive_c/$start_menu_entry" ] ||
+            installer_fail "/S $option makes no Start-menu entry at $start_menu_entry"
+        [ "$(uninstall_value InstallLocation)" = "$install_folder" ] ||
+            installer_fail "/S $option leaves no Apps entry in $uninstall_key"
+        ! wine reg query "$other_key" >/dev/null 2>&1 ||
+            installer_fail "/S $option writes $other_key too"
+        [ "$(uninstall_value Readme)" = "$install_folder\\${texts[1]}" ] ||
+            installer_fail "the Apps entry names no read-me: '$(uninstall_value Readme)'"
+        local size
+        size=$(wine reg query "$uninstall_key" /v EstimatedSize 2>/dev/null | tr -d '\r' |
+            awk '$1 == "EstimatedSize" { print $3 }')
+        size=$((${size:-0}))
+        local bytes
+        bytes=$(cat "$programs"/* | wc -c)
+        ((size > 0 && size * 1024 + 64 * 1024 > bytes && size * 1024 < bytes + 64 * 1024)) ||
+            installer_fail "the Apps entry's EstimatedSize is '$size' KiB for $bytes bytes"
+        generate_from_start_menu "$games"
+        wine "$install_folder\\uninstall.exe" /S </dev/null >/dev/null 2>&1
+        wineserver -w
+        [ ! -e "$programs" ] || installer_fail "the uninstall of /S $option leaves $(ls "$programs")"
+        [ ! -e "$WINEPREFIX/drive_c/$start_menu_entry" ] ||
+            installer_fail "the uninstall of /S $option leaves the Start-menu entry"
+        ! wine reg query "$uninstall_key" >/dev/null 2>&1 ||
+            installer_fail "the uninstall of /S $option leaves $uninstall_key"
+        [ -s "$(unix_path "$games")/vaskel.m" ] || installer_fail "the uninstall removed $games\\vaskel.m"
+        echo "windows-installer-check: /S $option installs into $install_folder with its Apps entry in ${uninstall_key%%\\*}, and uninstalls"
     done
-    [ "$said" = yes ] || installer_fail "the uninstaller's last page does not say that the missions were kept: $(window_texts "$caption")"
-    window=$(visible_window "^$caption") || installer_fail "the uninstaller's last page is gone"
-    xdotool windowfocus --sync "$window" key --clearmodifiers Return
-    wineserver -w
-    [ "$(cat "$(unix_path "$games")/vaskel.m")" = $'a mission\r' ] ||
-        installer_fail "the uninstaller removed or changed $games\\vaskel.m"
-    [ ! -e "$(unix_path "$install_folder")" ] || installer_fail "the uninstaller leaves $(ls "$(unix_path "$install_folder")")"
-    echo "windows-installer-check: the uninstaller's last page says that the missions were kept, and they are"
 )

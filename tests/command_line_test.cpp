@@ -28,7 +28,23 @@ using test::TemporaryDirectory;
 
 #define QOR_GOLDEN QOR_TEST_DATA_DIR "/rafale_baltics_cloudy_skill1_wingman_gunsonly_seed43200000"
 const std::string Golden = readFile(QOR_GOLDEN ".m");
-const std::string GoldenSummary = readFile(QOR_GOLDEN ".summary.txt");
+// The reviewed summary's command is quoted for a POSIX shell; on Windows the
+// command quotes for cmd.exe.
+#ifdef _WIN32
+const std::string RafaleQuoted = "\"Rafale C\"";
+#else
+const std::string RafaleQuoted = "'Rafale C'";
+#endif
+
+std::string goldenSummary()
+{
+    std::string summary = readFile(QOR_GOLDEN ".summary.txt");
+    const std::size_t at = summary.find("'Rafale C'");
+    if (at != std::string::npos) summary.replace(at, 10, RafaleQuoted);
+    return summary;
+}
+
+const std::string GoldenSummary = goldenSummary();
 const std::string GoldenMap = readFile(QOR_GOLDEN ".svg");
 
 using Outcome = test::CommandOutcome;
@@ -163,7 +179,8 @@ TEST_F(Command, SummaryKeepsOutOfAMissionOnStandardOutput)
     EXPECT_EQ(result.out, Golden);
     EXPECT_TRUE(
         result.err.starts_with("Wrote standard output: 200 lines, seed 43200000\nSeed:     "
-                               "43200000\nCommand:  qor-mission --aircraft 'Rafale C' "))
+                               "43200000\nCommand:  qor-mission --aircraft " +
+                               RafaleQuoted + " "))
         << result.err;
     EXPECT_NE(result.err.find("--seed 43200000 --output -\n"), std::string::npos) << result.err;
 }
@@ -419,30 +436,56 @@ ProcessResult runProgram(const std::string& arguments, const std::string& enviro
     return test::runCommand(environment + " " + Program + " " + arguments);
 }
 
-// The summary's command line, run by bash, writes the same file again, on
-// either terminal, whatever its texts hold.
+#ifdef _WIN32
+// The command line reaches cmd as UTF-8 text, as a UTF-8 terminal shows it.
+const Encoding Terminals[] = {Encoding::Utf8};
+
+// The summary's command line, as cmd.exe runs it when typed: cmd /c takes off
+// the first and the last quote of its line.
+int runAgain(const std::string& options)
+{
+    return test::runCommand("\"" + cmdQuoted(Program) + options + "\"").exitCode;
+}
+#else
+const Encoding Terminals[] = {Encoding::Utf8, Encoding::EightBit};
+
+// The summary's command line, as bash runs it.
+int runAgain(const std::string& options)
+{
+    test::writeFile("again.sh", Program + options + "\n");
+    return test::runCommand("bash again.sh").exitCode;
+}
+#endif
+
+// The summary's command line, run by this system's shell, writes the same file
+// again, on either terminal, whatever its texts hold.
 TEST_F(Command, SummaryCommandWritesTheSameFileAgain)
 {
-#ifdef _WIN32
-    GTEST_SKIP() << "the command line is quoted for a POSIX shell";
-#endif
     const std::string huge(100000, 'x');
     const std::vector<std::vector<std::string_view>> cases{
         {"--seed", "0"},
         {"--aircraft", "it's a \"test\"", "--theatre", "", "--weather", "$HOME `id` \\n", "--skill",
          "4", "--output", "first one.m"},
         {"--aircraft", "Su-27 Flanker", "--guns-only", "--wingman", "--output", "sub/mission"},
+#ifdef _WIN32
+        {"--wingman", "--output", "sub\\%OS% & %TEMP%.m"},
+        {"--aircraft", "%PATH% 100% ^& \"x\\\"", "--theatre", "a&b|c<d>e^(!)", "--weather",
+         "\"%OS%\"", "--output", "sub\\\xc3\xa9t\xc3\xa9 %OS% (1)! 100%^&.m"},
+        {"--aircraft", "F-16C\x1b[2J\t\xc2\x9b", "--theatre", huge, "--weather", "C:\\Clear Sky\\",
+         "--output", "sub\\\xe6\x97\xa5\xe6\x9c\xac ^%.m"},
+#else
         {"--aircraft",
          "\x9b"
          "2J\xc2\x9b\xc4\x9b\x1b[2J'\\",
          "--theatre", huge, "--output", "sub/\x9b\xc4\x9b\t'\\.m"},
+#endif
     };
     std::filesystem::create_directory("sub");
     for (std::vector<std::string_view> arguments : cases) {
         const auto output = std::ranges::find(arguments, "--output");
         const std::string written(output == arguments.end() ? "vaskel.m" : *(output + 1));
         arguments.push_back("--summary");
-        for (const Encoding terminal : {Encoding::Utf8, Encoding::EightBit}) {
+        for (const Encoding terminal : Terminals) {
             const Outcome first = run(arguments, terminal);
             ASSERT_EQ(first.code, ExitCode::Success) << first.err;
             const std::string marker = "\nCommand:  qor-mission";
@@ -451,12 +494,13 @@ TEST_F(Command, SummaryCommandWritesTheSameFileAgain)
             const std::size_t end = first.out.find('\n', start + 1);
             const std::string options =
                 first.out.substr(start + marker.size(), end - start - marker.size());
-            const std::string earlier = readFile(written);
-            std::filesystem::remove(written);
+            const std::filesystem::path path = test::fromUtf8(written);
+            const std::string earlier = readFile(path);
+            ASSERT_FALSE(earlier.empty()) << written;
+            std::filesystem::remove(path);
 
-            test::writeFile("again.sh", Program + options + "\n");
-            EXPECT_EQ(test::runCommand("bash again.sh").exitCode, 0) << options;
-            EXPECT_EQ(readFile(written), earlier) << options;
+            EXPECT_EQ(runAgain(options), 0) << options;
+            EXPECT_EQ(readFile(path), earlier) << options;
         }
     }
 }
@@ -653,8 +697,13 @@ const std::vector<Echo>& echoes()
          "'; see"},
         {"unexpected argument", {"%"}, "qor-mission: unexpected argument '", "'; see"},
         {"unknown option", {"--%"}, "qor-mission: unknown option '--", ""},
+#ifdef _WIN32
+        // In the summary's command, the text is in cmd's quotes.
+        {"summary", {"--seed", "7", "--theatre", "%", "--summary"}, "\"", "\" --seed 7\n"},
+#else
         // In the summary's command, the text is in the shell's quotes.
         {"summary", {"--seed", "7", "--theatre", "%", "--summary"}, "'", "' --seed 7\n"},
+#endif
         {"both names",
          {"--map", "%", "--output", "%"},
          "qor-mission: --map and --output both name '",

@@ -250,17 +250,32 @@ TEST(WindowRules, GenerationReadsTheTextsTheTrackBarAndOnlyCheckedBoxes)
 
 TEST(WindowRules, ToolTipNamesTheFileTheSeedAndTheCommandOnThreeLines)
 {
+    const CommandForm posix{"qor-mission", Shell::Posix};
     MissionSettings settings;
-    EXPECT_EQ(progressToolTip(settings, 7, "/home/pilot/QOR/vaskel.m"),
+    EXPECT_EQ(progressToolTip(settings, 7, "/home/pilot/QOR/vaskel.m", posix),
               "Wrote /home/pilot/QOR/vaskel.m\n"
               "Seed 7. To write this vaskel.m again:\nqor-mission --seed 7");
     settings.aircraftText = "Rafale C";
     settings.skill = 3;
     settings.gunsOnly = true;
-    EXPECT_EQ(progressToolTip(settings, 43200000, "C:\\Games\\QOR\\vaskel.m"),
+    EXPECT_EQ(progressToolTip(settings, 43200000, "C:\\Games\\QOR\\vaskel.m", posix),
               "Wrote C:\\Games\\QOR\\vaskel.m\n"
               "Seed 43200000. To write this vaskel.m again:\n"
               "qor-mission --aircraft 'Rafale C' --skill 3 --guns-only --seed 43200000");
+}
+
+// On Windows the command is for cmd.exe and names the program beside the window.
+TEST(WindowRules, ToolTipGivesTheCommandForCmdByTheProgramsPath)
+{
+    MissionSettings settings;
+    settings.aircraftText = "Rafale C";
+    settings.weatherText = "100% \"clear\"";
+    const CommandForm cmd{"C:\\Program Files\\QOR\\qor-mission.exe", Shell::Cmd};
+    EXPECT_EQ(progressToolTip(settings, 7, "C:\\Games\\QOR\\vaskel.m", cmd),
+              "Wrote C:\\Games\\QOR\\vaskel.m\n"
+              "Seed 7. To write this vaskel.m again:\n"
+              "\"C:\\Program Files\\QOR\\qor-mission.exe\" --aircraft \"Rafale C\" "
+              "--weather ^\"100^\"%^\" \\^\"clear\\^\"^\" --seed 7");
 }
 
 TEST(WindowRules, FullPathIsTheNameInTheCurrentDirectory)

@@ -1,10 +1,15 @@
 ; The Windows installer, made by `cmake --build build-win --target installer`
-; with Debian's NSIS and its Modern UI 2. It puts both programs and their two
-; texts under Program Files, the window in the Start menu (and, when asked,
+; with Debian's NSIS and its Modern UI 2. It installs just for the pilot (the
+; user's own programs folder, Start menu and uninstall key, no administrator
+; rights needed) or, when chosen, for all users (Program Files, the common
+; Start menu, HKLM). It puts both programs and their two texts in the programs
+; folder, the window in the Start menu (and, when asked,
 ; on the desktop) starting in the folder of QOR, so that Generate writes
 ; vaskel.m where the simulator reads it, and the program in the system's list of
 ; installed programs; its uninstaller removes all of that and never a vaskel.m.
 ;   /S                  silent, for the installer and the uninstaller
+;   /CurrentUser        install just for the pilot (the default)
+;   /AllUsers           install for all users, which needs administrator rights
 ;   /QOR="C:\Games\QOR" the folder of QOR; /QOR= the shared documents folder;
 ;                       without it, the folder chosen at the earlier install
 ; makensis is given PRODUCT, RELEASE, FILE_VERSION, WINDOW_PROGRAM, COMMAND_PROGRAM,
@@ -18,11 +23,29 @@ SetCompressor /SOLID lzma
 ; build tree: the same source makes the same installer.
 SetDateSave off
 
+!define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\qor-mission-generator"
+
+; Just for the pilot unless chosen otherwise, on the installer's page or with
+; /AllUsers; an install again keeps the choice and the folder of the earlier
+; one. MultiUser.nsh sets the shell folders ($SMPROGRAMS, $DESKTOP) and the
+; registry root SHCTX to the choice. The installer asks for the rights it can
+; have: an administrator is asked to confirm them, anyone else installs just
+; for themselves without being asked.
+!define MULTIUSER_EXECUTIONLEVEL Highest
+!define MULTIUSER_MUI
+!define MULTIUSER_INSTALLMODE_COMMANDLINE
+!define MULTIUSER_INSTALLMODE_DEFAULT_CURRENTUSER
+!define MULTIUSER_USE_PROGRAMFILES64
+!define MULTIUSER_INSTALLMODE_INSTDIR "${PRODUCT}"
+!define MULTIUSER_INSTALLMODE_DEFAULT_REGISTRY_KEY "${UNINSTALL_KEY}"
+!define MULTIUSER_INSTALLMODE_DEFAULT_REGISTRY_VALUENAME "InstallLocation"
+!define MULTIUSER_INSTALLMODE_INSTDIR_REGISTRY_KEY "${UNINSTALL_KEY}"
+!define MULTIUSER_INSTALLMODE_INSTDIR_REGISTRY_VALUENAME "InstallLocation"
+!include MultiUser.nsh
 !include MUI2.nsh
 !include LogicLib.nsh
 !include FileFunc.nsh
 
-!define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\qor-mission-generator"
 !define SHORTCUT "$SMPROGRAMS\${PRODUCT}.lnk"
 !define DESKTOP_SHORTCUT "$DESKTOP\${PRODUCT}.lnk"
 ; The uninstall key's value that keeps the folder of QOR; empty for the shared
@@ -31,8 +54,6 @@ SetDateSave off
 
 Name "${PRODUCT} ${RELEASE}"
 OutFile "${OUTFILE}"
-InstallDir "$PROGRAMFILES64\${PRODUCT}"
-RequestExecutionLevel admin
 ShowInstDetails show
 BrandingText "${PRODUCT} ${RELEASE}"
 
@@ -40,8 +61,12 @@ VIProductVersion "${FILE_VERSION}"
 VIAddVersionKey "ProductName" "${PRODUCT}"
 VIAddVersionKey "ProductVersion" "${RELEASE}"
 VIAddVersionKey "FileVersion" "${FILE_VERSION}"
-VIAddVersionKey "FileDescription" "${PRODUCT} setup"
-VIAddVersionKey "LegalCopyright" "The ${PRODUCT} authors"
+; The installer writes its uninstaller from its own file, which carries the
+; same version information: it describes both.
+VIAddVersionKey "FileDescription" "${PRODUCT} setup and uninstaller"
+VIAddVersionKey "CompanyName" "The ${PRODUCT} authors"
+VIAddVersionKey "LegalCopyright" "${COPYRIGHT}"
+VIAddVersionKey "OriginalFilename" "qor-mission-generator-${RELEASE}-setup.exe"
 
 ; The folder that holds QOR.BAT, where the window starts; empty for the shared
 ; documents folder.
@@ -49,12 +74,16 @@ Var QorFolder
 ; What the dialog of a directory page's Browse button asks for, set as each
 ; page shows; the language's own text speaks of installing only.
 Var BrowseText
+; Where the missions went, for the uninstaller's last page: the folder of QOR,
+; or the shared documents folder.
+Var MissionPlace
 
 !define MUI_ABORTWARNING
 !define MUI_COMPONENTSPAGE_NODESC
 
 !insertmacro MUI_PAGE_WELCOME
 !insertmacro MUI_PAGE_LICENSE "${LICENSE_TEXT}"
+!insertmacro MULTIUSER_PAGE_INSTALLMODE
 !insertmacro MUI_PAGE_COMPONENTS
 !define MUI_PAGE_CUSTOMFUNCTION_PRE ProgramsFolderPagePre
 !insertmacro MUI_PAGE_DIRECTORY
@@ -84,9 +113,9 @@ shared documents folder."
 
 !insertmacro MUI_UNPAGE_CONFIRM
 !insertmacro MUI_UNPAGE_INSTFILES
-; The last page says what stays.
+; The last page says what stays, and where.
 !define MUI_FINISHPAGE_TEXT "${PRODUCT} has been uninstalled from your computer.$\r$\n$\r$\n\
-Your missions (vaskel.m) were kept where they were written, in the folder of QOR.$\r$\n$\r$\n\
+Your missions (vaskel.m) were kept where they were written, in $MissionPlace.$\r$\n$\r$\n\
 Click Finish to close this wizard."
 !insertmacro MUI_UNPAGE_FINISH
 
@@ -97,10 +126,10 @@ LangString ^DirBrowseText ${LANG_ENGLISH} "$BrowseText"
 ; earlier install, else (with pages to choose from) the first usual place of
 ; the simulator that holds QOR.BAT, else the shared documents folder.
 Function .onInit
-  SetShellVarContext all
   SetRegView 64
+  !insertmacro MULTIUSER_INIT
   ClearErrors
-  ReadRegStr $QorFolder HKLM "${UNINSTALL_KEY}" "${QOR_FOLDER_VALUE}"
+  ReadRegStr $QorFolder SHCTX "${UNINSTALL_KEY}" "${QOR_FOLDER_VALUE}"
   ${If} ${Errors}
     StrCpy $QorFolder ""
     ${IfNot} ${Silent}
@@ -113,6 +142,7 @@ Function .onInit
   ${IfNot} ${Errors}
     StrCpy $QorFolder $1
   ${EndIf}
+  Call TrimQorFolder
 FunctionEnd
 
 ; Both Program Files folders as the system names them to programs: $0 the
@@ -162,6 +192,7 @@ missions written there until the simulator is installed into it.$\r$\n$\r$\nUse 
 may write: for any other user Generate Mission would fail to save vaskel.m there.$\r$\n$\r$\n\
 Use this folder anyway?"
 Function QorFolderPageLeave
+  Call TrimQorFolder
   ${If} $QorFolder == ""
     Return
   ${EndIf}
@@ -180,6 +211,18 @@ Function QorFolderPageLeave
   ${If} $0 = 1
   ${AndIf} ${Cmd} `MessageBox MB_YESNO|MB_ICONEXCLAMATION|MB_DEFBUTTON2 "${PROGRAM_FILES_WARNING}" /SD IDYES IDNO`
     Abort
+  ${EndIf}
+FunctionEnd
+
+; The folder of QOR without the backslash that Browse leaves after it, unless
+; it is a drive's own (C:\), back in the page's field too.
+Function TrimQorFolder
+  StrCpy $0 $QorFolder 1 -1
+  StrLen $1 $QorFolder
+  ${If} $0 == "\"
+  ${AndIf} $1 > 3
+    StrCpy $QorFolder $QorFolder -1
+    SendMessage $mui.DirectoryPage.Directory ${WM_SETTEXT} 0 "STR:$QorFolder"
   ${EndIf}
 FunctionEnd
 
@@ -211,12 +254,23 @@ Function IsInQorFolder
 FunctionEnd
 
 ; Sets the output folder, which shortcuts made next start in and programs
-; started next run in, to the folder of QOR or the shared documents folder.
+; started next run in, to the folder of QOR or the shared documents folder
+; (Public Documents, whoever the install is for).
 !macro SetOutPathToMissionFolder
   ${If} $QorFolder == ""
+    SetShellVarContext all
     SetOutPath "$DOCUMENTS"
+    !insertmacro SetShellVarContextToInstallMode
   ${Else}
     SetOutPath "$QorFolder"
+  ${EndIf}
+!macroend
+
+!macro SetShellVarContextToInstallMode
+  ${If} $MultiUser.InstallMode == "AllUsers"
+    SetShellVarContext all
+  ${Else}
+    SetShellVarContext current
   ${EndIf}
 !macroend
 
@@ -227,7 +281,6 @@ FunctionEnd
 
 Section "Programs" SectionPrograms
   SectionIn RO
-  SetShellVarContext all
   SetRegView 64
   SetOutPath "$INSTDIR"
   File "/oname=qor-mission-generator.exe" "${WINDOW_PROGRAM}"
@@ -239,20 +292,23 @@ Section "Programs" SectionPrograms
   !insertmacro SetOutPathToMissionFolder
   !insertmacro CreateWindowShortcut "${SHORTCUT}"
 
-  WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayName" "${PRODUCT}"
-  WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayVersion" "${RELEASE}"
-  WriteRegStr HKLM "${UNINSTALL_KEY}" "Publisher" "The ${PRODUCT} authors"
-  WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\qor-mission-generator.exe"
-  WriteRegStr HKLM "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
-  WriteRegStr HKLM "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\uninstall.exe"'
-  WriteRegStr HKLM "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\uninstall.exe" /S'
-  WriteRegStr HKLM "${UNINSTALL_KEY}" "${QOR_FOLDER_VALUE}" "$QorFolder"
-  WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoModify" 1
-  WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoRepair" 1
+  WriteRegStr SHCTX "${UNINSTALL_KEY}" "DisplayName" "${PRODUCT}"
+  WriteRegStr SHCTX "${UNINSTALL_KEY}" "DisplayVersion" "${RELEASE}"
+  WriteRegStr SHCTX "${UNINSTALL_KEY}" "Publisher" "The ${PRODUCT} authors"
+  WriteRegStr SHCTX "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\qor-mission-generator.exe"
+  WriteRegStr SHCTX "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
+  WriteRegStr SHCTX "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\uninstall.exe"'
+  WriteRegStr SHCTX "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\uninstall.exe" /S'
+  WriteRegStr SHCTX "${UNINSTALL_KEY}" "${QOR_FOLDER_VALUE}" "$QorFolder"
+  WriteRegStr SHCTX "${UNINSTALL_KEY}" "Readme" "$INSTDIR\${README_NAME}"
+  WriteRegStr SHCTX "${UNINSTALL_KEY}" "HelpLink" "$INSTDIR\${README_NAME}"
+  ${GetSize} "$INSTDIR" "/S=0K" $0 $1 $2
+  WriteRegDWORD SHCTX "${UNINSTALL_KEY}" "EstimatedSize" "$0"
+  WriteRegDWORD SHCTX "${UNINSTALL_KEY}" "NoModify" 1
+  WriteRegDWORD SHCTX "${UNINSTALL_KEY}" "NoRepair" 1
 SectionEnd
 
 Section /o "Desktop shortcut" SectionDesktopShortcut
-  SetShellVarContext all
   !insertmacro SetOutPathToMissionFolder
   !insertmacro CreateWindowShortcut "${DESKTOP_SHORTCUT}"
 SectionEnd
@@ -261,7 +317,6 @@ SectionEnd
 ; user rather than elevated like the installer; opening its shortcut starts it
 ; in the folder of QOR.
 Function StartWindow
-  SetShellVarContext all
   !insertmacro SetOutPathToMissionFolder
   Exec '"$WINDIR\explorer.exe" "${SHORTCUT}"'
 FunctionEnd
@@ -269,7 +324,6 @@ FunctionEnd
 ; Removes only what the installer put there: a vaskel.m, in the folder of QOR
 ; or anywhere else, stays.
 Section "Uninstall"
-  SetShellVarContext all
   SetRegView 64
   Delete "${SHORTCUT}"
   Delete "${DESKTOP_SHORTCUT}"
@@ -279,5 +333,26 @@ Section "Uninstall"
   Delete "$INSTDIR\${README_NAME}"
   Delete "$INSTDIR\uninstall.exe"
   RMDir "$INSTDIR"
-  DeleteRegKey HKLM "${UNINSTALL_KEY}"
+  DeleteRegKey SHCTX "${UNINSTALL_KEY}"
 SectionEnd
+
+; The uninstaller removes the install it belongs to: the one for all users
+; when the uninstall key of HKLM names its folder, else the pilot's own.
+Function un.onInit
+  SetRegView 64
+  !insertmacro MULTIUSER_UNINIT
+  ReadRegStr $0 HKLM "${UNINSTALL_KEY}" "InstallLocation"
+  ${If} $0 == $INSTDIR
+    Call un.MultiUser.InstallMode.AllUsers
+  ${Else}
+    Call un.MultiUser.InstallMode.CurrentUser
+  ${EndIf}
+  ReadRegStr $QorFolder SHCTX "${UNINSTALL_KEY}" "${QOR_FOLDER_VALUE}"
+  ${If} $QorFolder == ""
+    SetShellVarContext all
+    StrCpy $MissionPlace "the shared documents folder, $DOCUMENTS"
+    !insertmacro SetShellVarContextToInstallMode
+  ${Else}
+    StrCpy $MissionPlace "the folder of QOR, $QorFolder"
+  ${EndIf}
+FunctionEnd

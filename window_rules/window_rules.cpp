@@ -6,9 +6,7 @@
 #include "mission/safe_save.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <new>
-#include <system_error>
 
 namespace qor::rules {
 
@@ -118,19 +116,10 @@ MissionSettings settingsFrom(const ControlState& controls)
     return settings;
 }
 
-std::string fullPath(std::string_view fileName)
-{
-    const std::u8string name(fileName.begin(), fileName.end());
-    std::error_code error;
-    const std::u8string path = std::filesystem::absolute(name, error).u8string();
-    if (error) return std::string(fileName);
-    return std::string(path.begin(), path.end());
-}
-
 std::string progressToolTip(const MissionSettings& settings, std::uint32_t seed,
-                            std::string_view writtenPath)
+                            std::string_view writtenPath, const CommandForm& form)
 {
-    return "Wrote " + std::string(writtenPath) + '\n' + reproductionNote(settings, seed);
+    return "Wrote " + std::string(writtenPath) + '\n' + reproductionNote(settings, seed, form);
 }
 
 std::string_view errorMessage(const std::exception& error)

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "mission/mission_writer.h"
+#include "mission/reproduction.h"
+#include "mission/safe_save.h"
 #include "window_rules/window_layout.h"
 
 #include <array>
@@ -122,15 +124,15 @@ struct ControlState {
 // greyed one counts as clear.
 MissionSettings settingsFrom(const ControlState& controls);
 
-// The full path of a file name from the current directory, in UTF-8 on
-// Windows; the name itself when the current directory cannot be found.
-std::string fullPath(std::string_view fileName);
+// The full path of a file name from the current folder, as the save makes it.
+using qor::fullPath;
 
 // The progress bar's tooltip after a mission was written with the seed to the
 // file at writtenPath: where it went, the seed, and the command line that
-// writes the same file again, on three lines.
+// writes the same file again, in the form given, on three lines.
 std::string progressToolTip(const MissionSettings& settings, std::uint32_t seed,
-                            std::string_view writtenPath);
+                            std::string_view writtenPath,
+                            const CommandForm& form = windowCommandForm());
 
 // --- Errors ----------------------------------------------------------------
 

@@ -72,7 +72,7 @@ TEST_F(WindowTest, TheProgressTooltipShowsTheFolderAndTheTypedTextAsTheyAre)
     const std::wstring shown =
         tooltipText(form->progressTooltip(), form->handle(), control("ProgressBar1"));
     EXPECT_EQ(shown.substr(0, shown.find(L'\r')), L"Wrote " + (flights / L"vaskel.m").wstring());
-    EXPECT_NE(shown.find(L"--aircraft 'Rafale \u00e9'"), std::wstring::npos)
+    EXPECT_NE(shown.find(L"\\qor-mission.exe --aircraft \"Rafale \u00e9\""), std::wstring::npos)
         << qor::wideToUtf8(shown);
     ::SetCurrentDirectoryW(folder.path().c_str());
 }
