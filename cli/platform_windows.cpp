@@ -15,7 +15,7 @@
 
 namespace qor::cli {
 
-std::vector<std::string> commandLineArguments(int, char**)
+std::vector<std::string> commandLineArguments(int /*count*/, char** /*arguments*/)
 {
     int count = 0;
     const std::unique_ptr<LPWSTR, decltype(&::LocalFree)> wide(

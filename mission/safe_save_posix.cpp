@@ -218,7 +218,7 @@ std::string linkTarget(int link)
 bool isKernelLink(int folder, const std::string& target)
 {
     struct statfs fileSystem;
-    return (target.starts_with('/') || target.find(':') != target.npos) &&
+    return (target.starts_with('/') || target.find(':') != std::string::npos) &&
            ::fstatfs(folder, &fileSystem) == 0 && fileSystem.f_type == ProcFileSystem;
 }
 
@@ -226,10 +226,12 @@ bool isKernelLink(int folder, const std::string& target)
 // /dev/stdout, which is /proc/self/fd/1: the save writes into it as it is.
 int ownDescriptor(int folder, const std::string& name)
 {
-    if (name.empty() || name.find_first_not_of("0123456789") != name.npos || name.size() > 9)
+    if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos ||
+        name.size() > 9)
         return -1;
     const int descriptor = std::stoi(name);
-    struct stat held, named;
+    struct stat held;
+    struct stat named;
     if (::fstat(descriptor, &held) != 0 || ::fstatat(folder, name.c_str(), &named, 0) != 0)
         return -1;
     return held.st_dev == named.st_dev && held.st_ino == named.st_ino ? descriptor : -1;
@@ -305,7 +307,8 @@ ResolvedName resolveLinks(const fs::path& name)
 fs::path pathThroughFolder(const ResolvedName& resolved)
 {
     const fs::path held = "/proc/self/fd/" + std::to_string(resolved.folder.get());
-    struct stat viaProc, folder;
+    struct stat viaProc;
+    struct stat folder;
     if (::stat(held.c_str(), &viaProc) == 0 && ::fstat(resolved.folder.get(), &folder) == 0 &&
         viaProc.st_dev == folder.st_dev && viaProc.st_ino == folder.st_ino)
         return held / resolved.path.filename();
@@ -363,7 +366,8 @@ void removeStaleTemporaries(const fs::path& folder)
         if (!detail::isTemporaryName(entry->d_name)) continue;
         if (++candidates > MaxStaleCandidates) break;
         const FileDescriptor file(openToLock(folderFd, entry->d_name));
-        struct stat opened, named;
+        struct stat opened;
+        struct stat named;
         if (!file.valid() || ::fstat(file.get(), &opened) != 0 || !S_ISREG(opened.st_mode) ||
             opened.st_uid != ::geteuid() || ::flock(file.get(), LOCK_EX | LOCK_NB) != 0)
             continue;
@@ -444,7 +448,8 @@ bool linkTemporary(const fs::path& target, TemporaryFile& temp, int at, const ch
             if (errno != EEXIST) return false;
             continue;
         }
-        struct stat linked, unnamed;
+        struct stat linked;
+        struct stat unnamed;
         if (::stat(candidate.c_str(), &linked) == 0 && ::fstat(temp.fd.get(), &unnamed) == 0 &&
             linked.st_dev == unnamed.st_dev && linked.st_ino == unnamed.st_ino) {
             temp.path = std::move(candidate);
@@ -687,7 +692,8 @@ std::string savedFileName(const std::string& fileName) { return fileName; }
 bool sameSaveTarget(const std::string& first, const std::string& second)
 {
     if (writtenPlace(first) == writtenPlace(second)) return true;
-    struct stat a, b;
+    struct stat a;
+    struct stat b;
     return ::stat(first.c_str(), &a) == 0 && ::stat(second.c_str(), &b) == 0 &&
            a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
