@@ -244,6 +244,49 @@ ResolvedName failedWalk(std::string cause)
     return failed;
 }
 
+// The walk's end at a part it cannot open: the name of a new file where the
+// last part is not there, else the system's cause.
+ResolvedName endAtMissingPart(ResolvedName& walk, const std::string& part, bool last)
+{
+    if (errno != ENOENT || !last) return failedWalk(systemCause(errno));
+    walk.path /= part;
+    return std::move(walk);
+}
+
+// The walk past a part that is not a link: its end where the part is the
+// last, else into the folder the part is. Nothing where the walk goes on.
+std::optional<ResolvedName> stepInto(ResolvedName& walk, FileDescriptor& next,
+                                     const struct stat& status, const std::string& part, bool last)
+{
+    if (last) {
+        walk.path /= part;
+        return std::move(walk);
+    }
+    if (!S_ISDIR(status.st_mode)) return failedWalk(systemCause(ENOTDIR));
+    enterFolder(walk, next, part);
+    return std::nullopt;
+}
+
+// The walk past a link that the kernel makes (as /proc's are), which names
+// no path to walk: the file this process holds open where the link is the
+// last part, else the folder the link leads to. Nothing where the walk goes on.
+std::optional<ResolvedName> stepThroughKernelLink(ResolvedName& walk, const std::string& part,
+                                                  const std::string& target, bool last)
+{
+    if (last) {
+        walk.descriptor = ownDescriptor(walk.folder.get(), part);
+        if (walk.descriptor < 0) return failedWalk(std::string(detail::OthersOpenFileCause));
+        walk.path = target;
+        return std::move(walk);
+    }
+    FileDescriptor folder(
+        ::openat(walk.folder.get(), part.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (!folder.valid()) return failedWalk(systemCause(errno));
+    enterFolder(walk, folder, ".");
+    walk.path = target;
+    return std::nullopt;
+}
+
 // Walks the name a part at a time, each folder opened from the one before
 // without following a link, so that every link on the way, not only the
 // last, is met here and held to mayFollow before the walk goes on.
@@ -260,18 +303,10 @@ ResolvedName resolveLinks(const fs::path& name)
         FileDescriptor next(
             ::openat(walk.folder.get(), part.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
         struct stat status;
-        if (!next.valid() || ::fstat(next.get(), &status) != 0) {
-            if (errno != ENOENT || !last) return failedWalk(systemCause(errno));
-            walk.path /= part;
-            return walk;
-        }
+        if (!next.valid() || ::fstat(next.get(), &status) != 0)
+            return endAtMissingPart(walk, part, last);
         if (!S_ISLNK(status.st_mode)) {
-            if (last) {
-                walk.path /= part;
-                return walk;
-            }
-            if (!S_ISDIR(status.st_mode)) return failedWalk(systemCause(ENOTDIR));
-            enterFolder(walk, next, part);
+            if (auto end = stepInto(walk, next, status, part, last)) return std::move(*end);
             continue;
         }
         if (++hops > MaxLinkHops) return failedWalk(systemCause(ELOOP));
@@ -280,18 +315,7 @@ ResolvedName resolveLinks(const fs::path& name)
         const std::string target = linkTarget(next.get());
         if (target.empty()) return failedWalk(systemCause(errno));
         if (isKernelLink(walk.folder.get(), target)) {
-            if (last) {
-                walk.descriptor = ownDescriptor(walk.folder.get(), part);
-                if (walk.descriptor < 0)
-                    return failedWalk(std::string(detail::OthersOpenFileCause));
-                walk.path = target;
-                return walk;
-            }
-            FileDescriptor folder(
-                ::openat(walk.folder.get(), part.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-            if (!folder.valid()) return failedWalk(systemCause(errno));
-            enterFolder(walk, folder, ".");
-            walk.path = target;
+            if (auto end = stepThroughKernelLink(walk, part, target, last)) return std::move(*end);
             continue;
         }
         std::deque<std::string> followed = partsOf(target);
