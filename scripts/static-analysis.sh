@@ -15,20 +15,19 @@ bash scripts/install-deps.sh clang-tidy cppcheck g++-mingw-w64-x86-64-posix
 configure_preset werror >/dev/null
 configure_preset windows >/dev/null
 
-# The project's sources of a build folder's compile commands, one a line, but
-# for those of the folder named second.
+# The project's sources in a build folder's compile commands, one a line.
+sources_of() {
+    sed -n 's/^ *"file": "\(.*\)",\{0,1\}$/\1/p' "$1/compile_commands.json" |
+        grep -E "^$PWD/(mission|window_rules|cli|ui|win32|platform)/[^/]*\.cpp$" | sort -u
+}
+
+# Those of the first build folder, but for those of the second.
 sources() {
-    python3 - "$@" <<'PYTHON'
-import json, os, re, sys
-def files(folder):
-    with open(os.path.join(folder, "compile_commands.json")) as commands:
-        return {entry["file"] for entry in json.load(commands)}
-left_out = files(sys.argv[2]) if len(sys.argv) > 2 else set()
-layers = re.compile(re.escape(os.getcwd()) + r"/(mission|window_rules|cli|ui|win32|platform)/[^/]*\.cpp$")
-for source in sorted(files(sys.argv[1]) - left_out):
-    if layers.search(source):
-        print(source)
-PYTHON
+    if (($# > 1)); then
+        comm -23 <(sources_of "$1") <(sources_of "$2")
+    else
+        sources_of "$1"
+    fi
 }
 
 # Where mingw-w64's g++ finds the C++ library's headers, which clang does not
