@@ -44,14 +44,22 @@ while read -r folder; do
 done < <(mingw_cxx_headers)
 
 findings=$(mktemp)
-trap 'rm -f "$findings"' EXIT
+said=$(mktemp)
+trap 'rm -f "$findings" "$said"' EXIT
 
 echo "static-analysis: clang-tidy"
+# A finding makes clang-tidy exit 1; one that crashes or cannot start stops
+# the analysis (xargs says 124 or more).
 tidy() {
-    local folder=$1
+    local folder=$1 status=0
     shift
-    xargs -r -n 1 -P "$jobs" clang-tidy -p "$folder" --quiet "$@" 2>/dev/null |
-        grep -E '^/.*: (warning|error): ' >>"$findings" || true
+    xargs -r -n 1 -P "$jobs" clang-tidy -p "$folder" --quiet "$@" >"$said" 2>/dev/null ||
+        status=$?
+    grep -E '^/.*: (warning|error): ' "$said" >>"$findings" || true
+    if ((status >= 124)); then
+        echo "static-analysis: clang-tidy stopped with the build folder $folder" >&2
+        exit 1
+    fi
 }
 sources build-werror | tidy build-werror --extra-arg=-Wno-unknown-warning-option
 sources build-win build-werror | tidy build-win "${windows_tidy_args[@]}"
