@@ -24,9 +24,12 @@ std::optional<std::string> readStart(const std::string& fileName, std::size_t li
     std::string bytes(limit, '\0');
     errno = 0;
     bytes.resize(std::fread(bytes.data(), 1, limit, file));
-    const bool failed = std::ferror(file) != 0;
+    bool failed = std::ferror(file) != 0;
     if (failed) reason = std::strerror(errno != 0 ? errno : EIO);
-    std::fclose(file);
+    if (std::fclose(file) != 0 && !failed) {
+        failed = true;
+        reason = std::strerror(errno);
+    }
     if (failed) return std::nullopt;
     return bytes;
 }

@@ -122,7 +122,7 @@ public:
         std::string_view argument = arguments_[position_++];
         hasInlineValue_ = false;
         if (const auto equals = argument.find('=');
-            argument.starts_with("--") && equals != argument.npos) {
+            argument.starts_with("--") && equals != std::string_view::npos) {
             hasInlineValue_ = true;
             inlineValue_ = argument.substr(equals + 1);
             argument = argument.substr(0, equals);

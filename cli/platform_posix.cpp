@@ -30,7 +30,9 @@ void prepareStandardStreams()
             ::close(placeholder);
         }
     }
-    if (!::isatty(STDOUT_FILENO)) std::setvbuf(stdout, nullptr, _IOFBF, StandardOutputBuffer);
+    // Without the larger buffer, output is only slower.
+    if (!::isatty(STDOUT_FILENO))
+        static_cast<void>(std::setvbuf(stdout, nullptr, _IOFBF, StandardOutputBuffer));
 }
 
 Encoding terminalEncoding()

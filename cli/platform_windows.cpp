@@ -15,7 +15,7 @@
 
 namespace qor::cli {
 
-std::vector<std::string> commandLineArguments(int, char**)
+std::vector<std::string> commandLineArguments(int /*count*/, char** /*arguments*/)
 {
     int count = 0;
     const std::unique_ptr<LPWSTR, decltype(&::LocalFree)> wide(
@@ -30,7 +30,9 @@ std::vector<std::string> commandLineArguments(int, char**)
 void prepareStandardStreams()
 {
     ::_setmode(::_fileno(stdout), _O_BINARY);
-    if (!::_isatty(::_fileno(stdout))) std::setvbuf(stdout, nullptr, _IOFBF, StandardOutputBuffer);
+    // Without the larger buffer, output is only slower.
+    if (!::_isatty(::_fileno(stdout)))
+        static_cast<void>(std::setvbuf(stdout, nullptr, _IOFBF, StandardOutputBuffer));
 }
 
 // Without a console, what the command writes goes to a file or a program as

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
+#include <charconv>
 #include <limits>
 #include <span>
 #include <string_view>
@@ -30,9 +30,10 @@ constexpr std::array<std::string_view, format::MaxFlights> FlightColours{
 
 std::string number(double value)
 {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.1f", value);
-    return text;
+    std::array<char, 32> text{};
+    const auto written =
+        std::to_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed, 1);
+    return {text.data(), written.ptr};
 }
 
 // The square of the plane that the plot shows, on grid lines, with every

@@ -66,12 +66,16 @@ public:
     explicit FileOutput(std::FILE* file) : file_(file) {}
 
     bool flush() override { return std::fflush(file_) == 0 && !failed(); }
-    bool failed() const override { return std::ferror(file_) != 0; }
+    bool failed() const override { return shortWrite_ || std::ferror(file_) != 0; }
 
 private:
-    void put(std::string_view text) override { std::fwrite(text.data(), 1, text.size(), file_); }
+    void put(std::string_view text) override
+    {
+        if (std::fwrite(text.data(), 1, text.size(), file_) != text.size()) shortWrite_ = true;
+    }
 
     std::FILE* file_;
+    bool shortWrite_ = false;
 };
 
 }  // namespace qor::cli

@@ -151,7 +151,7 @@ const CommandOption& existing(decltype(Options)::const_iterator found)
 
 void replace(std::string& text, std::string_view placeholder, const std::string& value)
 {
-    if (const std::size_t at = text.find(placeholder); at != text.npos)
+    if (const std::size_t at = text.find(placeholder); at != std::string::npos)
         text.replace(at, placeholder.size(), value);
 }
 
@@ -161,7 +161,7 @@ std::span<const CommandOption> commandOptions() { return Options; }
 
 const CommandOption* findCommandOption(std::string_view name)
 {
-    const auto found = std::ranges::find_if(Options, [&](const CommandOption& option) {
+    const auto* const found = std::ranges::find_if(Options, [&](const CommandOption& option) {
         return option.name == name ||
                std::ranges::find(option.otherNames, name) != option.otherNames.end();
     });

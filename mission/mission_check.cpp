@@ -108,7 +108,7 @@ std::string knownText(const format::Line& line, std::optional<GroundPoint> place
 std::pair<std::string_view, std::optional<std::string_view>> firstWord(std::string_view values)
 {
     const std::size_t space = values.find(' ');
-    if (space == values.npos) return {values, std::nullopt};
+    if (space == std::string_view::npos) return {values, std::nullopt};
     return {values.substr(0, space), values.substr(space + 1)};
 }
 
@@ -116,7 +116,7 @@ std::pair<std::string_view, std::optional<std::string_view>> firstWord(std::stri
 std::vector<std::string_view> words(std::string_view values)
 {
     std::vector<std::string_view> result;
-    for (std::size_t space; (space = values.find(' ')) != values.npos;) {
+    for (std::size_t space; (space = values.find(' ')) != std::string_view::npos;) {
         result.push_back(values.substr(0, space));
         values.remove_prefix(space + 1);
     }
@@ -153,7 +153,7 @@ public:
         if (rest_.empty()) return std::nullopt;
         ++number_;
         const std::size_t end = rest_.find('\n');
-        if (end == rest_.npos) fail(number_, "the last line does not end with CR LF");
+        if (end == std::string_view::npos) fail(number_, "the last line does not end with CR LF");
         if (end == 0 || rest_[end - 1] != '\r')
             fail(number_, "the line ends with LF alone, not CR LF");
         const std::string_view line = rest_.substr(0, end - 1);
@@ -169,7 +169,7 @@ public:
         std::string_view rest = rest_;
         for (; ahead > 0 && !rest.empty(); --ahead) {
             const std::size_t end = rest.find('\n');
-            rest.remove_prefix(end == rest.npos ? rest.size() : end + 1);
+            rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
         }
         std::string_view line = rest.substr(0, rest.find('\n'));
         if (line.ends_with('\r')) line.remove_suffix(1);
@@ -179,7 +179,7 @@ public:
 private:
     void checkBytes(std::string_view line) const
     {
-        const auto control =
+        const auto* const control =
             std::ranges::find_if(line, [](char c) { return c != '\x01' && isControlByte(c); });
         if (control != line.end()) {
             const auto byte = static_cast<unsigned char>(*control);
@@ -505,7 +505,7 @@ private:
                 [&line](std::string_view values) {
                     const std::size_t first = values.find(' ');
                     const std::size_t last = values.rfind(' ');
-                    return first != values.npos && first < last &&
+                    return first != std::string_view::npos && first < last &&
                            inRange(values.substr(0, first), EnemyPlaceRange) &&
                            values.substr(first + 1, last - first - 1) == line.fixed &&
                            inRange(values.substr(last + 1), EnemyPlaceRange);

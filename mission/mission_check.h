@@ -9,7 +9,7 @@ namespace qor {
 
 // The most bytes the check looks at. The largest mission the writer makes is
 // about 12 KB; anything beyond this is judged too large without reading on.
-inline constexpr std::size_t MaxCheckedBytes = 1024 * 1024;
+inline constexpr std::size_t MaxCheckedBytes = std::size_t{1024} * 1024;
 
 struct MissionDefect {
     std::size_t line = 0;  // 1-based; 0 when no line is to blame

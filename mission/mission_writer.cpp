@@ -222,8 +222,8 @@ int MissionFacts::enemyCount() const
 std::size_t missionLineCount(const MissionSettings& settings)
 {
     const int skill = missionSkill(settings);
-    const auto enemies =
-        static_cast<std::size_t>(format::flightCount(skill) * format::flightSize(skill));
+    const auto enemies = static_cast<std::size_t>(format::flightCount(skill)) *
+                         static_cast<std::size_t>(format::flightSize(skill));
     return format::HeaderLines + format::Player.lineCount() +
            (settings.wingman ? format::Wingman.lineCount() : 0) +
            format::Enemy.lineCount() * enemies;

@@ -16,8 +16,9 @@ public:
     // A number from 0 to n - 1; n must be greater than 0.
     std::uint32_t random(std::uint32_t n)
     {
-        state_ = state_ * 134775813u + 1u;
-        return static_cast<std::uint32_t>((std::uint64_t{state_} * n) >> 32);
+        state_ = state_ * 134775813U + 1U;
+        const std::uint64_t scaled = std::uint64_t{state_} * n;
+        return static_cast<std::uint32_t>(scaled >> 32);
     }
 
     std::uint32_t state() const { return state_; }

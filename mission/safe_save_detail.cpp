@@ -33,7 +33,7 @@ bool skipNumberAndDot(std::string_view& text, int base)
 bool isEarlierTemporaryName(std::string_view fileName)
 {
     const std::size_t mark = fileName.rfind(EarlierTemporaryMark);
-    if (!fileName.starts_with('.') || mark == fileName.npos) return false;
+    if (!fileName.starts_with('.') || mark == std::string_view::npos) return false;
     std::string_view rest = fileName.substr(mark + EarlierTemporaryMark.size());
     return !rest.starts_with('0') && skipNumberAndDot(rest, 10) && skipNumberAndDot(rest, 16) &&
            skipNumberAndDot(rest, 10) && rest == TemporaryEnd.substr(1);
@@ -52,13 +52,14 @@ bool equalIgnoringAsciiCase(std::string_view a, std::string_view b)
 std::string_view lastPartOf(std::string_view path)
 {
     const std::size_t separator = path.find_last_of("/\\");
-    return separator == path.npos ? path : path.substr(separator + 1);
+    return separator == std::string_view::npos ? path : path.substr(separator + 1);
 }
 
 std::string_view withoutTrailingDotsAndSpaces(std::string_view fileName)
 {
     const std::size_t lastKept = fileName.find_last_not_of(". ");
-    if (lastKept == fileName.npos || lastKept < fileName.size() - lastPartOf(fileName).size())
+    if (lastKept == std::string_view::npos ||
+        lastKept < fileName.size() - lastPartOf(fileName).size())
         return fileName;
     return fileName.substr(0, lastKept + 1);
 }
@@ -99,7 +100,7 @@ bool isTemporaryName(std::string_view fileName)
     if (fileName.size() == TemporaryStart.size() + TemporaryDigits + TemporaryEnd.size() &&
         fileName.starts_with(TemporaryStart) && fileName.ends_with(TemporaryEnd)) {
         const std::string_view digits = fileName.substr(TemporaryStart.size(), TemporaryDigits);
-        if (digits.find_first_not_of("0123456789abcdef") == digits.npos) return true;
+        if (digits.find_first_not_of("0123456789abcdef") == std::string_view::npos) return true;
     }
     return isEarlierTemporaryName(fileName);
 }

@@ -218,7 +218,7 @@ std::string linkTarget(int link)
 bool isKernelLink(int folder, const std::string& target)
 {
     struct statfs fileSystem;
-    return (target.starts_with('/') || target.find(':') != target.npos) &&
+    return (target.starts_with('/') || target.find(':') != std::string::npos) &&
            ::fstatfs(folder, &fileSystem) == 0 && fileSystem.f_type == ProcFileSystem;
 }
 
@@ -269,6 +269,49 @@ ResolvedName failedWalk(std::string cause)
     return failed;
 }
 
+// The walk's end at a part it cannot open: the name of a new file where the
+// last part is not there, else the system's cause.
+ResolvedName endAtMissingPart(ResolvedName& walk, const std::string& part, bool last)
+{
+    if (errno != ENOENT || !last) return failedWalk(systemCause(errno));
+    walk.path /= part;
+    return std::move(walk);
+}
+
+// The walk past a part that is not a link: its end where the part is the
+// last, else into the folder the part is. Nothing where the walk goes on.
+std::optional<ResolvedName> stepInto(ResolvedName& walk, FileDescriptor& next,
+                                     const struct stat& status, const std::string& part, bool last)
+{
+    if (last) {
+        walk.path /= part;
+        return std::move(walk);
+    }
+    if (!S_ISDIR(status.st_mode)) return failedWalk(systemCause(ENOTDIR));
+    enterFolder(walk, next, part);
+    return std::nullopt;
+}
+
+// The walk past a link that the kernel makes (as /proc's are), which names
+// no path to walk: the file this process holds open where the link is the
+// last part, else the folder the link leads to. Nothing where the walk goes on.
+std::optional<ResolvedName> stepThroughKernelLink(ResolvedName& walk, const std::string& part,
+                                                  const std::string& target, bool last)
+{
+    if (last) {
+        walk.descriptor = ownDescriptor(walk.folder.get(), part);
+        if (walk.descriptor < 0) return failedWalk(std::string(detail::OthersOpenFileCause));
+        walk.path = target;
+        return std::move(walk);
+    }
+    FileDescriptor folder(
+        ::openat(walk.folder.get(), part.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (!folder.valid()) return failedWalk(systemCause(errno));
+    enterFolder(walk, folder, ".");
+    walk.path = target;
+    return std::nullopt;
+}
+
 // Walks the name a part at a time, each folder opened from the one before
 // without following a link, so that every link on the way, not only the
 // last, is met here and held to mayFollow before the walk goes on.
@@ -293,12 +336,7 @@ ResolvedName resolveLinks(const fs::path& name)
             return walk;
         }
         if (!S_ISLNK(status.st_mode)) {
-            if (last) {
-                walk.path /= part;
-                return walk;
-            }
-            if (!S_ISDIR(status.st_mode)) return failedWalk(systemCause(ENOTDIR));
-            enterFolder(walk, next, part);
+            if (auto end = stepInto(walk, next, status, part, last)) return std::move(*end);
             continue;
         }
         if (++hops > MaxLinkHops) return failedWalk(systemCause(ELOOP));
@@ -336,7 +374,8 @@ ResolvedName resolveLinks(const fs::path& name)
 fs::path pathThroughFolder(const ResolvedName& resolved)
 {
     const fs::path held = "/proc/self/fd/" + std::to_string(resolved.folder.get());
-    struct stat viaProc, folder;
+    struct stat viaProc;
+    struct stat folder;
     if (::stat(held.c_str(), &viaProc) == 0 && ::fstat(resolved.folder.get(), &folder) == 0 &&
         viaProc.st_dev == folder.st_dev && viaProc.st_ino == folder.st_ino)
         return held / resolved.path.filename();
@@ -497,7 +536,8 @@ bool linkTemporary(const fs::path& target, TemporaryFile& temp, int at, const ch
             if (errno != EEXIST) return false;
             continue;
         }
-        struct stat linked, unnamed;
+        struct stat linked;
+        struct stat unnamed;
         if (::stat(candidate.c_str(), &linked) == 0 && ::fstat(temp.fd.get(), &unnamed) == 0 &&
             linked.st_dev == unnamed.st_dev && linked.st_ino == unnamed.st_ino) {
             temp.path = std::move(candidate);
@@ -1009,7 +1049,8 @@ std::string savedFileName(const std::string& fileName) { return fileName; }
 bool sameSaveTarget(const std::string& first, const std::string& second)
 {
     if (writtenPlace(first) == writtenPlace(second)) return true;
-    struct stat a, b;
+    struct stat a;
+    struct stat b;
     return ::stat(first.c_str(), &a) == 0 && ::stat(second.c_str(), &b) == 0 &&
            a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }

@@ -475,7 +475,7 @@ void replaceFile(const std::string& fileName, std::string_view bytes, const Save
 }
 
 // Windows names no open file by a path as /dev/fd does.
-int openDescriptorNamed(const std::string&) { return -1; }
+int openDescriptorNamed(const std::string& /*name*/) { return -1; }
 
 std::string savedFileName(const std::string& fileName)
 {

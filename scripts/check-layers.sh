@@ -6,12 +6,12 @@
 # nothing of the other or of the command (nor the Qt one of the Windows
 # helpers), and no production folder anything of tests/, bench/, fuzz/ or
 # tools/. Where a layer includes another's header, that header is one the
-# other publishes (the PUBLIC list of qor_publish_headers in its
-# CMakeLists.txt); the rest are its internals. Quoted and angled includes are
-# both read; relative ones ("../x.h") are taken from the including file's
-# folder.
+# other publishes (below); the rest are its internals, for its own sources,
+# programs, tests, benchmarks and tools. Quoted and angled includes are both
+# read; relative ones ("../x.h") are taken from the including file's folder.
+#   check-layers.sh [SOURCE FOLDER, default this checkout]
 set -euo pipefail
-cd "$(dirname "$0")/.."
+cd "${1:-$(dirname "$0")/..}"
 
 support="tests bench fuzz tools"
 declare -A forbidden=(
@@ -23,50 +23,61 @@ declare -A forbidden=(
     [win32]="ui cli $support"
 )
 
-# The headers a layer publishes, one a line.
-published_headers() {
-    awk '/^qor_publish_headers\(/ { on = 1 } on { print } on && /\)/ { exit }' "$1/CMakeLists.txt" |
-        tr -s '() \t' '\n' | sed -n '/^PUBLIC$/,$p' | grep '\.h$' || true
+# The headers each layer publishes. The core keeps the safe save's parts and
+# its seams for the tests; the command and the windows are top layers, whose
+# headers are their own. release.h is the one the build writes from
+# mission/release.h.in.
+declare -A published=(
+    [platform]="file_paths.h system_library.h windows_text.h"
+    [mission]="catalogue.h collation.h command_options.h mission_check.h mission_format.h
+        mission_writer.h random_source.h release.h reproduction.h safe_save.h shown_text.h"
+    [window_rules]="window_controller.h window_layout.h window_rules.h"
+    [cli]=""
+    [ui]=""
+    [win32]=""
+)
+
+faults=0
+fail() {
+    echo "check-layers: $*" >&2
+    faults=$((faults + 1))
 }
-declare -A published=()
-for layer in "${!forbidden[@]}"; do
-    published[$layer]=" $(published_headers "$layer" | tr '\n' ' ')"
+
+# Each list as " a.h b.h ", of headers that are there.
+for layer in "${!published[@]}"; do
+    read -r -d '' -a headers <<<"${published[$layer]}" || true
+    for header in "${headers[@]}"; do
+        [[ -f $layer/$header || -f $layer/$header.in ]] ||
+            fail "$layer/ publishes $header, which it does not have"
+    done
+    published[$layer]=" ${headers[*]} "
 done
 
-# The path an include names, as the include root or the file's folder
-# resolves it.
-included_path() {
-    local file=$1 name=$2
-    if [[ $name == ../* || $name == ./* ]]; then
-        name=$(realpath -m --relative-to=. "$(dirname "$file")/$name")
-    fi
-    echo "$name"
+# Each include as FILE:LINE:NAME.
+includes() {
+    find "$1" -type f -regex '.*\.\(c\|cpp\|h\|in\|rc\)' | sort |
+        xargs -r grep -HnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"]' |
+        sed -E 's/^([^:]*:[0-9]+):[[:space:]]*#[[:space:]]*include[[:space:]]*[<"]([^>"]*)[>"].*/\1:\2/'
 }
 
-crossings=0
 for layer in "${!forbidden[@]}"; do
     while IFS= read -r line; do
-        file=${line%%:*}
-        name=$(sed -E 's/^[^:]*:[0-9]+:[[:space:]]*#[[:space:]]*include[[:space:]]*[<"]([^>"]*)[>"].*/\1/' <<<"$line")
-        header=$(included_path "$file" "$name")
-        target=${header%%/*}
-        if [[ $target != "$layer" && -n ${published[$target]+set} && -f $header &&
-            ${published[$target]} != *" ${header#*/} "* ]]; then
-            echo "check-layers: ${line%%#*} includes $name, which $target/ does not publish" >&2
-            crossings=$((crossings + 1))
+        place=${line%:*} name=${line##*:} header=${line##*:}
+        if [[ $header == ../* || $header == ./* ]]; then
+            header=$(realpath -m --relative-to=. "$(dirname "${place%:*}")/$header")
         fi
-        for banned in ${forbidden[$layer]}; do
-            if [[ $target == "$banned" ]]; then
-                echo "check-layers: ${line%%#*} includes $name: $layer/ may not include $banned/" >&2
-                crossings=$((crossings + 1))
-            fi
-        done
-    done < <(git ls-files -- "$layer" | grep -E '\.(c|cpp|h|in|rc)$' |
-        xargs -r grep -nE '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"]' || true)
+        target=${header%%/*}
+        if [[ " ${forbidden[$layer]} " == *" $target "* ]]; then
+            fail "$place: includes $name: $layer/ may not include $target/"
+        elif [[ $target != "$layer" && -n ${published[$target]+set} &&
+            ${published[$target]} != *" ${header#*/} "* ]]; then
+            fail "$place: includes $name, which $target/ does not publish"
+        fi
+    done < <(includes "$layer")
 done
 
-if ((crossings)); then
-    echo "check-layers: $crossings include(s) cross a layer" >&2
+if ((faults)); then
+    echo "check-layers: $faults fault(s) in the layers" >&2
     exit 1
 fi
 echo "check-layers: no include crosses a layer"

@@ -29,7 +29,8 @@ double relativeLuminance(const QColor& colour)
 
 QColor mixed(const QColor& colour, const QColor& with, double share)
 {
-    const auto channel = [share](double from, double to) { return from + (to - from) * share; };
+    const auto part = static_cast<float>(share);
+    const auto channel = [part](float from, float to) { return from + (to - from) * part; };
     return QColor::fromRgbF(channel(colour.redF(), with.redF()),
                             channel(colour.greenF(), with.greenF()),
                             channel(colour.blueF(), with.blueF()));

@@ -104,8 +104,9 @@ std::string startFailureMessage(const QString& fatalText)
 void holdStartupMessage(QtMsgType type, const QMessageLogContext& context, const QString& text)
 {
     if (type == QtFatalMsg) {
-        std::fprintf(stderr, "%s\n", startFailureMessage(text).c_str());
-        std::fflush(stderr);
+        // The program ends with status 1 whether or not the line is written.
+        static_cast<void>(std::fprintf(stderr, "%s\n", startFailureMessage(text).c_str()));
+        static_cast<void>(std::fflush(stderr));
         std::_Exit(EXIT_FAILURE);
     }
     heldMessages.push_back({type, context.category ? context.category : "", text});
@@ -126,7 +127,7 @@ QIcon applicationIcon()
     QIcon icon;
     for (const IconImage& image : iconImages()) {
         const QImage pixels(reinterpret_cast<const uchar*>(image.pixels), image.size, image.size,
-                            image.size * 4, QImage::Format_ARGB32_Premultiplied);
+                            qsizetype{image.size} * 4, QImage::Format_ARGB32_Premultiplied);
         icon.addPixmap(QPixmap::fromImage(pixels));
     }
     return icon;

@@ -8,6 +8,8 @@
 #include <QPushButton>
 #include <QStyleOptionFocusRect>
 
+#include <memory>
+
 namespace qor::ui {
 
 namespace {
@@ -22,10 +24,10 @@ bool isEnter(const QEvent& event)
 // Hands Enter on the boxes it watches to their dialog.
 class EnterToDialog : public QObject {
 public:
-    explicit EnterToDialog(QDialog& dialog) : QObject(&dialog), dialog_(dialog) {}
+    explicit EnterToDialog(QDialog& dialog) : dialog_(dialog) {}
 
 protected:
-    bool eventFilter(QObject*, QEvent* event) override
+    bool eventFilter(QObject* /*watched*/, QEvent* event) override
     {
         if (!isEnter(*event)) return false;
         if (event->type() == QEvent::KeyPress) QCoreApplication::sendEvent(&dialog_, event);
@@ -72,10 +74,11 @@ public:
 
 void useDialogKeyboard(QDialog& dialog)
 {
-    auto* filter = new EnterToDialog(dialog);
+    auto filter = std::make_unique<EnterToDialog>(dialog);
     for (QAbstractButton* button : dialog.findChildren<QAbstractButton*>()) {
-        if (!qobject_cast<QPushButton*>(button)) button->installEventFilter(filter);
+        if (!qobject_cast<QPushButton*>(button)) button->installEventFilter(filter.get());
     }
+    filter.release()->setParent(&dialog);
 }
 
 QStyle* showingFocus(QStyle* style) { return new FocusShowingStyle(style); }

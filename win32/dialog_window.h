@@ -48,7 +48,7 @@ public:
     UINT dpi() const { return dpi_; }
     int scaled(int pixels) const;
 
-    void fitLabelToText(qor::layout::ControlIndex label);
+    void fitLabelToText(qor::layout::ControlIndex control);
     void centreOnMonitor();
 
     // Shows the window modally, as the system's dialog boxes are: its owner
@@ -59,7 +59,8 @@ public:
 private:
     using Fonts = std::array<HFONT, qor::layout::FontRoles.size()>;
 
-    static INT_PTR CALLBACK dialogProcedure(HWND, UINT, WPARAM, LPARAM);
+    static INT_PTR CALLBACK dialogProcedure(HWND window, UINT message, WPARAM wParam,
+                                            LPARAM lParam);
     INT_PTR dispatch(UINT message, WPARAM wParam, LPARAM lParam);
     INT_PTR keepFocusShown(UINT message, WPARAM wParam, LPARAM lParam);
     void showFocusMarks();

@@ -2,6 +2,8 @@
 
 #include "win32/ansi_text.h"
 
+#include <algorithm>
+#include <array>
 #include <new>
 #include <string>
 
@@ -9,14 +11,21 @@ namespace qor::win32 {
 
 namespace {
 
-// Made at start-up, so that showing an error allocates nothing.
-const std::wstring BoxCaption = widen(qor::rules::ApplicationTitle);
+// Made when compiling, so that showing an error allocates nothing; the title
+// is ASCII, which is the same in UTF-16.
+constexpr auto BoxCaption = [] {
+    std::array<wchar_t, qor::rules::ApplicationTitle.size() + 1> caption{};
+    std::ranges::copy(qor::rules::ApplicationTitle, caption.begin());
+    return caption;
+}();
+static_assert(std::ranges::all_of(qor::rules::ApplicationTitle,
+                                  [](char letter) { return letter > 0 && letter < 0x7f; }));
 
 }  // namespace
 
 void showErrorBox(HWND owner, const wchar_t* text)
 {
-    ::MessageBoxW(owner, text, BoxCaption.c_str(), MB_ICONERROR | MB_OK);
+    ::MessageBoxW(owner, text, BoxCaption.data(), MB_ICONERROR | MB_OK);
 }
 
 void presentText(std::string_view text, const ErrorPresenter& present)

@@ -2,7 +2,8 @@
 
 #include <windows.h>
 
-int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int showCommand)
+int WINAPI wWinMain(HINSTANCE /*hInstance*/, HINSTANCE /*hPrevInstance*/, PWSTR /*lpCmdLine*/,
+                    int nShowCmd)
 {
-    return qor::win32::runApplication(showCommand);
+    return qor::win32::runApplication(nShowCmd);
 }

@@ -30,15 +30,15 @@ enum class Kind {
 };
 
 enum Flag : unsigned {
-    Disabled = 1u << 0,
-    Sorted = 1u << 1,  // a selector whose entries take their collation place
-    ThreeState = 1u << 2,
-    DefaultButton = 1u << 3,
-    Checked = 1u << 4,
-    Hidden = 1u << 5,
+    Disabled = 1U << 0,
+    Sorted = 1U << 1,  // a selector whose entries take their collation place
+    ThreeState = 1U << 2,
+    DefaultButton = 1U << 3,
+    Checked = 1U << 4,
+    Hidden = 1U << 5,
     // A label whose size follows its text in the font the window gets; a size
     // given is the one its text had in the layout's own font.
-    SizedToText = 1u << 6,
+    SizedToText = 1U << 6,
 };
 
 enum class FontRole { Sans, Serif, Version, Credit };
