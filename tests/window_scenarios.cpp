@@ -1,5 +1,7 @@
 #include "window_scenarios.h"
 
+#include "mission/reproduction.h"
+
 namespace qor::scenarios {
 namespace {
 
@@ -492,6 +494,82 @@ Scenario errorBox()
             }};
 }
 
+// The tooltip once the mission of these settings was written with the seed.
+std::string wroteTip(const MissionSettings& settings, std::uint32_t seed,
+                     const std::vector<std::string>& warnings = {})
+{
+    std::string tip = "Wrote {path}\n";
+    for (const std::string& warning : warnings) tip += warning + "\n";
+    return tip + reproductionNote(settings, seed);
+}
+
+std::string failedTip(const ErrorText& error)
+{
+    return "The last save failed: " + shownText(error, "{path}");
+}
+
+Scenario tipNamesTheTarget()
+{
+    return {"TheProgressTipNamesTheFileBeforeTheFirstMissionAndAfterIt",
+            {
+                ExpectProgressTip{"Generate Mission writes {path}"},
+                ExpectNoMission{},
+                Click{"Generate"},
+                ExpectProgressTip{wroteTip(MissionSettings{}, NoonSeed)},
+            }};
+}
+
+Scenario tipTellsTheFailure()
+{
+    const MissionSettings settings = picks("Rafale C", "France", "Cloudy", 2);
+    return {"TheProgressTipTellsThatTheLastSaveFailedAndWhy",
+            settle(settings) + std::vector<Step>{
+                                   FailSave{SaveFault::FullDisk},
+                                   Click{"Generate"},
+                                   ExpectProgressTip{failedTip(DiskFull)},
+                                   LetSaveSucceed{},
+                                   FailSave{SaveFault::FolderInTheWay},
+                                   Click{"Generate"},
+                                   ExpectProgressTip{failedTip(FolderInTheWay)},
+                                   LetSaveSucceed{},
+                                   SeedFrom{NoonSeed + 5},
+                                   Click{"Generate"},
+                                   ExpectProgressTip{wroteTip(settings, NoonSeed + 5)},
+                                   RunOutOfMemory{},
+                                   Click{"Generate"},
+                                   ExpectProgressTip{failedTip(OutOfMemory)},
+                                   ExpectMission{settings, NoonSeed + 5},
+                                   ExpectErrors{{DiskFull, FolderInTheWay, OutOfMemory}},
+                               }};
+}
+
+// The mission flies the defaults; the tooltip names each text that matched
+// nothing and the file flown instead, as the command warns of them.
+Scenario unknownTextsAreTold()
+{
+    const MissionSettings settings = picks("MiG-29 Fulcrum", "Egypt", "Sunny", 1);
+    return {
+        "GenerateTellsWhichTextsMatchedNothingAndWhatFlewInstead",
+        settle(settings) +
+            std::vector<Step>{
+                Click{"Generate"},
+                ExpectMission{settings},
+                ExpectMissionHas{"type F22.PT\r\n"},
+                ExpectErrors{},
+                ExpectProgressTip{wroteTip(
+                    settings, NoonSeed,
+                    {"warning: aircraft \"MiG-29 Fulcrum\" is not in the catalogue; using F22.PT",
+                     "warning: weather \"Sunny\" is not in the catalogue; using DAY2E.LAY"})},
+                Type{"Map", "Baltic"},
+                Type{"Player", "Su-27 Flanker"},
+                Type{"Weather", "Foggy"},
+                Click{"Generate"},
+                ExpectProgressTip{wroteTip(
+                    picks("Su-27 Flanker", "Baltic", "Foggy", 1), NoonSeed,
+                    {"warning: theatre \"Baltic\" is not in the catalogue; using FRA.T2"})},
+            }};
+}
+
 Scenario locateShowsTheFolder()
 {
     const std::pair<const char*, const char*> cases[] = {
@@ -600,6 +678,9 @@ const std::vector<Scenario>& windowScenarios()
         locateKeepsTheFolderOnACancel(),
         firstLocateCancelled(),
         configureEnds(),
+        tipNamesTheTarget(),
+        tipTellsTheFailure(),
+        unknownTextsAreTold(),
     };
     return all;
 }

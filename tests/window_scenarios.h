@@ -204,6 +204,11 @@ struct ExpectLocation {
 struct ExpectDialogRuns {  // how often Locate ran the file dialog
     int runs;
 };
+// The progress bar's tooltip, lines ended by '\n'; "{path}" stands for the
+// mission file's full path.
+struct ExpectProgressTip {
+    std::string text;
+};
 
 using Step = std::variant<
     Click, MouseClick, Focus, Press, Type, DropWithMouse, PickWithMouse, PickWithKeys, SetCheck,
@@ -212,7 +217,7 @@ using Step = std::variant<
     ExpectCurrentEntry, ExpectListClosed, ExpectEnabled, ExpectDefault, ExpectFocus, ExpectSkill,
     ExpectSkillRange, ExpectProgress, ExpectProgressSteps, ExpectMission, ExpectMissionBytes,
     ExpectNoMission, ExpectMissionHas, ExpectMissionStartsWith, ExpectErrors, ExpectErrorBox,
-    ExpectWindowOpen, ExpectConfigureHidden, ExpectLocation, ExpectDialogRuns>;
+    ExpectWindowOpen, ExpectConfigureHidden, ExpectLocation, ExpectDialogRuns, ExpectProgressTip>;
 
 struct Scenario {
     std::string name;  // a GoogleTest name: letters and digits
@@ -282,6 +287,7 @@ public:
     virtual bool configureShowing() = 0;
     virtual std::string location() = 0;
     virtual int dialogRuns() = 0;
+    virtual std::string progressTip() = 0;
 };
 
 // A window's driver: the actions and readings above, declared once here. What
@@ -339,6 +345,7 @@ public:
     bool configureShowing() override;
     std::string location() override;
     int dialogRuns() override;
+    std::string progressTip() override;
 
 private:
     WindowState window;  // the toolkit's state and helpers
@@ -368,6 +375,17 @@ template <typename WindowState>
 int DriverFor<WindowState>::dialogRuns()
 {
     return window.openDialogRuns;
+}
+
+// The text with each "{path}" in it replaced by the path.
+inline std::string withPath(std::string text, const std::string& path)
+{
+    static constexpr std::string_view Placeholder = "{path}";
+    for (std::size_t at = text.find(Placeholder); at != std::string::npos;
+         at = text.find(Placeholder, at + path.size())) {
+        text.replace(at, Placeholder.size(), path);
+    }
+    return text;
 }
 
 inline std::string shownText(const ErrorText& error, const std::string& missionPath)
@@ -498,6 +516,9 @@ inline void checkResult(WindowDriver& window, const Step& step)
             [&](const ExpectConfigureHidden&) { EXPECT_FALSE(window.configureShowing()); },
             [&](const ExpectLocation& s) { EXPECT_EQ(window.location(), s.text); },
             [&](const ExpectDialogRuns& s) { EXPECT_EQ(window.dialogRuns(), s.runs); },
+            [&](const ExpectProgressTip& s) {
+                EXPECT_EQ(window.progressTip(), withPath(s.text, window.missionPath()));
+            },
             [](const auto&) {},
         },
         step);

@@ -36,6 +36,7 @@ TForm1::TForm1(QWidget* parent)
     qor::ui::centreOnScreen(*this);
     controls.get(form1::NATO).setFocus();
     Configure = new TConfigure(this);
+    showMissionTarget();
     FormCreate();
 }
 

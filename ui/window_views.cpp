@@ -71,7 +71,9 @@ void MainWindowView::setProgress(int percent)
 
 void MainWindowView::setProgressTooltip(std::string_view text)
 {
-    controls.get<QProgressBar>(form1::ProgressBar1).setToolTip(toQString(text));
+    auto& bar = controls.get<QProgressBar>(form1::ProgressBar1);
+    bar.setToolTip(toQString(text));
+    bar.setAccessibleDescription(bar.toolTip());
 }
 
 void MainWindowView::showWaitCursor()

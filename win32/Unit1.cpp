@@ -34,6 +34,7 @@ TForm1::TForm1()
         return onMessage(message, wParam, lParam);
     });
     Configure = std::make_unique<TConfigure>(handle());
+    showMissionTarget();
     FormCreate();
 }
 
@@ -77,6 +78,11 @@ bool TForm1::onMessage(UINT message, WPARAM wParam, LPARAM lParam)
             if (reinterpret_cast<HWND>(lParam) != control(form1::Skill)) return false;
             SkillChange();
             return true;
+        case WM_SETCURSOR:
+            // The pointer over the progress bar: its tooltip is wanted now.
+            if (reinterpret_cast<HWND>(wParam) == control(form1::ProgressBar1))
+                view.progressTooltip();
+            return false;
         case WM_CLOSE:
             QuitClick();
             return true;

@@ -433,6 +433,15 @@ bool DriverFor<QtWindow>::configureShowing()
     return window.form.configure().isVisible();
 }
 
+// The tooltip, which the progress bar's accessible description repeats.
+template <>
+std::string DriverFor<QtWindow>::progressTip()
+{
+    const QProgressBar& bar = window.control<QProgressBar>("ProgressBar1");
+    EXPECT_EQ(bar.accessibleDescription(), bar.toolTip());
+    return bar.toolTip().toStdString();
+}
+
 template <>
 std::string DriverFor<QtWindow>::location()
 {

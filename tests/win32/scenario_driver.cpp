@@ -4,6 +4,8 @@
 #include "platform/windows_text.h"
 #include "win32/selector.h"
 
+#include <cwchar>
+
 namespace qor::win32::test {
 namespace {
 
@@ -470,6 +472,23 @@ bool DriverFor<Win32Window>::configureShowing()
 {
     return window.form.configure().isShowing() ||
            ::IsWindowVisible(window.form.configure().handle());
+}
+
+// The text the tooltip shows, its lines ended by '\n' again.
+template <>
+std::string DriverFor<Win32Window>::progressTip()
+{
+    std::wstring text(4096, L'\0');
+    TTTOOLINFOW info{};
+    info.cbSize = sizeof(info);
+    info.hwnd = window.form.handle();
+    info.uId = reinterpret_cast<UINT_PTR>(controlOf(window.form, "ProgressBar1"));
+    info.lpszText = text.data();
+    ::SendMessageW(window.form.progressTooltip(), TTM_GETTEXTW, text.size(),
+                   reinterpret_cast<LPARAM>(&info));
+    text.resize(std::wcslen(text.c_str()));
+    std::erase(text, L'\r');
+    return utf8(text);
 }
 
 template <>
