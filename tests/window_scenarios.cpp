@@ -570,6 +570,59 @@ Scenario unknownTextsAreTold()
             }};
 }
 
+// Each access key of the main window, pressed from a selector's field, does
+// what its control does, and types nothing into the field.
+std::vector<Scenario> accessKeys()
+{
+    const auto fromMap = [](const char* name, char letter, std::vector<Step> checks) {
+        return Scenario{name, std::vector<Step>{Type{"Map", "Baltics"}, Focus{"Map"},
+                                                PressAlt{letter}, ExpectText{"Map", "Baltics"}} +
+                                  checks};
+    };
+    const MissionSettings baltics = picks("F-22A Lightning II", "Baltics");
+    return {
+        fromMap("AltNChecksNato", 'n',
+                {ExpectFocus{"NATO"}, ExpectChecked{"NATO", Check::Checked},
+                 ExpectEntries{"Map", entries(expected::ExpandedMaps)}}),
+        fromMap("AltPGoesToPlayerAircraft", 'p', {ExpectFocus{"Player"}}),
+        fromMap("AltSGoesToSkillLevel", 's',
+                {ExpectFocus{"Skill"}, Press{Key::Right}, ExpectSkill{1}}),
+        fromMap("AltOChecksGunsOnly", 'o',
+                {ExpectFocus{"Guns"}, ExpectChecked{"Guns", Check::Checked}}),
+        fromMap("AltGGeneratesWithTheTextAsShown", 'g',
+                {ExpectMission{baltics}, ExpectMissionHas{"\r\nmap BAL.T2\r\n"}, ExpectErrors{}}),
+        fromMap("AltQQuits", 'q', {ExpectWindowOpen{false}, ExpectNoMission{}}),
+        fromMap("AltISelectsInterception", 'i',
+                {ExpectFocus{"Mtype1"}, ExpectChecked{"Mtype1", Check::Checked}}),
+        Scenario{"AltMGoesToSelectMap",
+                 {Focus{"Player"}, PressAlt{'m'}, ExpectFocus{"Map"},
+                  ExpectText{"Player", "F-22A Lightning II"}}},
+        fromMap("AltWGoesToWeather", 'w', {ExpectFocus{"Weather"}}),
+        fromMap("AltWithALetterOfNoKeyTypesNothing", 'z',
+                {ExpectFocus{"Map"}, Press{Key::Enter}, ExpectMission{baltics}}),
+    };
+}
+
+// The wheel over a selector turns it only while it has the focus.
+Scenario wheelNeedsTheFocus()
+{
+    return {"TheWheelTurnsOnlyTheFocusedSelector",
+            {
+                Focus{"NATO"},
+                Wheel{"Map", 1},
+                Wheel{"Map", 1},
+                ExpectText{"Map", "Egypt"},
+                Wheel{"Player", -1},
+                ExpectText{"Player", "F-22A Lightning II"},
+                Focus{"Map"},
+                Wheel{"Map", 1},
+                ExpectText{"Map", "France"},
+                Wheel{"Weather", 1},
+                ExpectText{"Weather", "Clear"},
+                ExpectFocus{"Map"},
+            }};
+}
+
 Scenario locateShowsTheFolder()
 {
     const std::pair<const char*, const char*> cases[] = {
@@ -681,8 +734,14 @@ const std::vector<Scenario>& windowScenarios()
         tipNamesTheTarget(),
         tipTellsTheFailure(),
         unknownTextsAreTold(),
+        wheelNeedsTheFocus(),
     };
-    return all;
+    static const std::vector<Scenario> withKeys = [] {
+        std::vector<Scenario> rows = all;
+        for (Scenario& row : accessKeys()) rows.push_back(std::move(row));
+        return rows;
+    }();
+    return withKeys;
 }
 
 }  // namespace qor::scenarios

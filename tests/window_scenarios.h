@@ -82,6 +82,13 @@ struct Focus {
 struct Press {  // on the control with the keyboard focus
     Key key;
 };
+struct PressAlt {  // a letter with Alt held, on the control with the keyboard focus
+    char letter;
+};
+struct Wheel {  // the mouse wheel turned over the selector, a notch down (+1) or up (-1)
+    std::string selector;
+    int notches;
+};
 struct Type {  // replaces the selector's text by typing
     std::string selector;
     std::string text;
@@ -210,14 +217,16 @@ struct ExpectProgressTip {
     std::string text;
 };
 
-using Step = std::variant<
-    Click, MouseClick, Focus, Press, Type, DropWithMouse, PickWithMouse, PickWithKeys, SetCheck,
-    FailSave, LetSaveSucceed, PutMission, SeedFrom, RunOutOfMemory, ShowErrorBoxes, RecordProgress,
-    Locate, TypeLocation, ShowConfigure, ExpectText, ExpectCaption, ExpectChecked, ExpectEntries,
-    ExpectCurrentEntry, ExpectListClosed, ExpectEnabled, ExpectDefault, ExpectFocus, ExpectSkill,
-    ExpectSkillRange, ExpectProgress, ExpectProgressSteps, ExpectMission, ExpectMissionBytes,
-    ExpectNoMission, ExpectMissionHas, ExpectMissionStartsWith, ExpectErrors, ExpectErrorBox,
-    ExpectWindowOpen, ExpectConfigureHidden, ExpectLocation, ExpectDialogRuns, ExpectProgressTip>;
+using Step =
+    std::variant<Click, MouseClick, Focus, Press, PressAlt, Wheel, Type, DropWithMouse,
+                 PickWithMouse, PickWithKeys, SetCheck, FailSave, LetSaveSucceed, PutMission,
+                 SeedFrom, RunOutOfMemory, ShowErrorBoxes, RecordProgress, Locate, TypeLocation,
+                 ShowConfigure, ExpectText, ExpectCaption, ExpectChecked, ExpectEntries,
+                 ExpectCurrentEntry, ExpectListClosed, ExpectEnabled, ExpectDefault, ExpectFocus,
+                 ExpectSkill, ExpectSkillRange, ExpectProgress, ExpectProgressSteps, ExpectMission,
+                 ExpectMissionBytes, ExpectNoMission, ExpectMissionHas, ExpectMissionStartsWith,
+                 ExpectErrors, ExpectErrorBox, ExpectWindowOpen, ExpectConfigureHidden,
+                 ExpectLocation, ExpectDialogRuns, ExpectProgressTip>;
 
 struct Scenario {
     std::string name;  // a GoogleTest name: letters and digits
@@ -249,6 +258,8 @@ public:
     virtual void mouseClick(const std::string& control) = 0;
     virtual void focus(const std::string& control) = 0;
     virtual void press(Key key) = 0;
+    virtual void pressAlt(char letter) = 0;
+    virtual void wheel(const std::string& selector, int notches) = 0;
     virtual void type(const std::string& selector, const std::string& text) = 0;
     virtual void dropWithMouse(const std::string& selector) = 0;
     virtual void clickEntry(const std::string& selector, const std::string& entry) = 0;
@@ -308,6 +319,8 @@ public:
     void mouseClick(const std::string& control) override;
     void focus(const std::string& control) override;
     void press(Key key) override;
+    void pressAlt(char letter) override;
+    void wheel(const std::string& selector, int notches) override;
     void type(const std::string& selector, const std::string& text) override;
     void dropWithMouse(const std::string& selector) override;
     void clickEntry(const std::string& selector, const std::string& entry) override;
@@ -430,6 +443,8 @@ inline void takeAction(WindowDriver& window, const Step& step)
                    [&](const MouseClick& s) { window.mouseClick(s.control); },
                    [&](const Focus& s) { window.focus(s.control); },
                    [&](const Press& s) { window.press(s.key); },
+                   [&](const PressAlt& s) { window.pressAlt(s.letter); },
+                   [&](const Wheel& s) { window.wheel(s.selector, s.notches); },
                    [&](const Type& s) { window.type(s.selector, s.text); },
                    [&](const DropWithMouse& s) { window.dropWithMouse(s.selector); },
                    [&](const PickWithMouse& s) {

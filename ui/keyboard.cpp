@@ -1,9 +1,11 @@
 #include "ui/keyboard.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QStyleOptionFocusRect>
@@ -34,6 +36,36 @@ protected:
 
 private:
     QDialog& dialog_;
+};
+
+// A letter with Alt is an access key, found or not: it types nothing into a
+// field. AltGr, which types letters, comes without Alt, or with Ctrl too.
+class AltTypesNothing : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress) return false;
+        const auto& key = static_cast<const QKeyEvent&>(*event);
+        const Qt::KeyboardModifiers modifiers = key.modifiers();
+        return modifiers.testFlag(Qt::AltModifier) && !modifiers.testFlag(Qt::ControlModifier) &&
+               !key.text().isEmpty();
+    }
+};
+
+// The wheel turns only the selector that has the focus, not one the pointer
+// merely passes over.
+class WheelNeedsFocus : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        return event->type() == QEvent::Wheel && !static_cast<QWidget*>(watched)->hasFocus();
+    }
 };
 
 // Styles draw a focus frame only once the keyboard has moved the focus.
@@ -75,6 +107,15 @@ void useDialogKeyboard(QDialog& dialog)
     auto* filter = new EnterToDialog(dialog);
     for (QAbstractButton* button : dialog.findChildren<QAbstractButton*>()) {
         if (!qobject_cast<QPushButton*>(button)) button->installEventFilter(filter);
+    }
+    auto* altFilter = new AltTypesNothing(&dialog);
+    for (QLineEdit* field : dialog.findChildren<QLineEdit*>()) field->installEventFilter(altFilter);
+    auto* wheelFilter = new WheelNeedsFocus(&dialog);
+    // A selector hands the keys it takes to its field without filters.
+    for (QComboBox* selector : dialog.findChildren<QComboBox*>()) {
+        selector->installEventFilter(altFilter);
+        selector->setFocusPolicy(Qt::StrongFocus);
+        selector->installEventFilter(wheelFilter);
     }
 }
 

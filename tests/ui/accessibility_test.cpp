@@ -36,7 +36,7 @@ struct LabelledCase {
 
 using AccessibilityTest = WindowTest;
 
-// The caption stays as it reads: no mnemonic marks a shortcut in it.
+// The caption reads as it is shown: its access key's "&" is no part of its name.
 TEST_F(AccessibilityTest, EachSelectorAndTheSkillBarIsLabelledByItsCaption)
 {
     const LabelledCase cases[] = {
@@ -47,7 +47,7 @@ TEST_F(AccessibilityTest, EachSelectorAndTheSkillBarIsLabelledByItsCaption)
     for (const LabelledCase& labelled : cases) {
         EXPECT_EQ(labelledBy(control<QWidget>(labelled.control)), QStringList{labelled.caption})
             << labelled.control;
-        EXPECT_EQ(control<QLabel>(labelled.label).text(), labelled.caption);
+        EXPECT_EQ(control<QLabel>(labelled.label).text().remove('&'), labelled.caption);
     }
 }
 

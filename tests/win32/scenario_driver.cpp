@@ -209,6 +209,26 @@ void DriverFor<Win32Window>::press(Key key)
     window.pump();
 }
 
+// The character with Alt held, as the keyboard's translation posts it.
+template <>
+void DriverFor<Win32Window>::pressAlt(char letter)
+{
+    constexpr LPARAM AltHeld = LPARAM(1) << 29;
+    const auto lower = wchar_t(letter >= 'A' && letter <= 'Z' ? letter - 'A' + 'a' : letter);
+    HWND focused = ::GetFocus();
+    ::PostMessageW(focused, WM_SYSCHAR, lower, 1 | AltHeld);
+    window.pump();
+}
+
+// Posted to the selector's field under the pointer, as Windows sends it there.
+template <>
+void DriverFor<Win32Window>::wheel(const std::string& selector, int notches)
+{
+    ::PostMessageW(editOf(window.control(selector)), WM_MOUSEWHEEL,
+                   MAKEWPARAM(0, -notches * WHEEL_DELTA), 0);
+    window.pump();
+}
+
 template <>
 void DriverFor<Win32Window>::type(const std::string& selector, const std::string& text)
 {
