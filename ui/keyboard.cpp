@@ -1,14 +1,21 @@
 #include "ui/keyboard.h"
 
+#include "ui/accessibility.h"
+
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPainter>
 #include <QProxyStyle>
 #include <QPushButton>
+#include <QSlider>
 #include <QStyleOptionFocusRect>
+#include <QStyleOptionSlider>
+
+#include <algorithm>
 
 namespace qor::ui {
 
@@ -97,6 +104,47 @@ public:
         frame.QStyleOption::operator=(*option);
         frame.rect = subElementRect(SE_PushButtonFocusRect, option, widget);
         drawPrimitive(PE_FrameFocusRect, &frame, painter, widget);
+    }
+
+    // A horizontal slider's tick marks in a colour that stands out from the
+    // window in light and dark palettes alike, where the style's own fades
+    // into a dark one.
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
+                            QPainter* painter, const QWidget* widget) const override
+    {
+        const auto* slider = qstyleoption_cast<const QStyleOptionSlider*>(option);
+        if (control != CC_Slider || !slider || slider->orientation != Qt::Horizontal ||
+            !(slider->subControls & SC_SliderTickmarks)) {
+            QProxyStyle::drawComplexControl(control, option, painter, widget);
+            return;
+        }
+        QStyleOptionSlider bare(*slider);
+        bare.subControls &= ~SC_SliderTickmarks;
+        QProxyStyle::drawComplexControl(control, &bare, painter, widget);
+        drawTickMarks(*slider, *painter, widget);
+    }
+
+private:
+    void drawTickMarks(const QStyleOptionSlider& slider, QPainter& painter,
+                       const QWidget* widget) const
+    {
+        const int length = pixelMetric(PM_SliderLength, &slider, widget);
+        const int tickSize = pixelMetric(PM_SliderTickmarkOffset, &slider, widget);
+        const int interval =
+            std::max(1, slider.tickInterval > 0 ? slider.tickInterval : slider.pageStep);
+        const QRect& area = slider.rect;
+        painter.save();
+        painter.setPen(tickMarkColour(slider.palette));
+        for (int value = slider.minimum; value <= slider.maximum; value += interval) {
+            const int x = area.left() + length / 2 +
+                          sliderPositionFromValue(slider.minimum, slider.maximum, value,
+                                                  area.width() - length, slider.upsideDown);
+            if (slider.tickPosition & QSlider::TicksBelow)
+                painter.drawLine(x, area.bottom() - tickSize, x, area.bottom() - 1);
+            if (slider.tickPosition & QSlider::TicksAbove)
+                painter.drawLine(x, area.top() + 1, x, area.top() + tickSize);
+        }
+        painter.restore();
     }
 };
 

@@ -218,6 +218,7 @@ consteval ControlIndex controlNamed(std::span<const ControlRow> rows, std::strin
 namespace form1 {
 inline constexpr ControlIndex NATO = controlNamed(MainWindowControls, "NATO");
 inline constexpr ControlIndex Player = controlNamed(MainWindowControls, "Player");
+inline constexpr ControlIndex Label2 = controlNamed(MainWindowControls, "Label2");
 inline constexpr ControlIndex Skill = controlNamed(MainWindowControls, "Skill");
 inline constexpr ControlIndex Label3 = controlNamed(MainWindowControls, "Label3");
 inline constexpr ControlIndex Wingman = controlNamed(MainWindowControls, "Wingman");

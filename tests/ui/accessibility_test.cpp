@@ -62,6 +62,18 @@ TEST_F(AccessibilityTest, TheProgressBarIsNamedProgress)
     EXPECT_EQ(accessible(control<QWidget>("ProgressBar1")).text(QAccessible::Name), "Progress");
 }
 
+TEST_F(AccessibilityTest, TheSkillBarsNameTellsTheLevelAsItMoves)
+{
+    auto& skill = control<QSlider>("Skill");
+    const auto name = [&skill] { return accessible(skill).text(QAccessible::Name).toStdString(); };
+    EXPECT_EQ(name(), "Skill Level: " + std::string(expected::SkillNames[0]));
+    for (const int position : {2, 4, 1, 3, 0}) {
+        skill.setValue(position);
+        EXPECT_EQ(name(), "Skill Level: " + std::string(expected::SkillNames.at(position)))
+            << position;
+    }
+}
+
 TEST_F(AccessibilityTest, TheSkillBarsDescriptionFollowsTheSkillName)
 {
     auto& skill = control<QSlider>("Skill");

@@ -220,12 +220,12 @@ void DriverFor<Win32Window>::pressAlt(char letter)
     window.pump();
 }
 
-// Posted to the selector's field under the pointer, as Windows sends it there.
+// Posted to the selector under the pointer, as Windows sends it there.
 template <>
 void DriverFor<Win32Window>::wheel(const std::string& selector, int notches)
 {
-    ::PostMessageW(editOf(window.control(selector)), WM_MOUSEWHEEL,
-                   MAKEWPARAM(0, -notches * WHEEL_DELTA), 0);
+    ::PostMessageW(window.control(selector), WM_MOUSEWHEEL, MAKEWPARAM(0, -notches * WHEEL_DELTA),
+                   0);
     window.pump();
 }
 
