@@ -287,8 +287,7 @@ void warnIfUnknown(TextOutput& err, const CatalogueTable& table, std::string_vie
                    Encoding terminal)
 {
     if (findFile(table.entries, text)) return;
-    err << ProgramName << ": warning: " << table.itemName << " \"" << shownText(text, terminal)
-        << "\" is not in the catalogue; using " << table.defaultFile;
+    err << ProgramName << ": " << unknownTextWarning(table, shownText(text, terminal));
     std::vector<std::string_view> keys;
     for (const CatalogueEntry& entry : table.entries) keys.push_back(entry.key);
     if (const auto meant = onlyCloseMatch(text, keys))

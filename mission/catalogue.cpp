@@ -33,6 +33,12 @@ std::string_view lookup(const CatalogueTable& table, std::string_view text)
     return findFile(table.entries, text).value_or(table.defaultFile);
 }
 
+std::string unknownTextWarning(const CatalogueTable& table, std::string_view shownText)
+{
+    return "warning: " + std::string(table.itemName) + " \"" + std::string(shownText) +
+           "\" is not in the catalogue; using " + std::string(table.defaultFile);
+}
+
 std::string_view lookupPlayerModel(std::string_view text)
 {
     return lookup(PlayerAircraftCatalogue, text);

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace qor {
@@ -126,6 +127,11 @@ std::optional<std::string_view> findFile(std::span<const CatalogueEntry> table,
 
 // The file of the key that matches the whole text, else the table's default.
 std::string_view lookup(const CatalogueTable& table, std::string_view text);
+
+// What the command and the windows tell of a text that names none of the
+// table's keys, given the text as it is shown: 'warning: aircraft "MiG-29"
+// is not in the catalogue; using F22.PT'.
+std::string unknownTextWarning(const CatalogueTable& table, std::string_view shownText);
 
 std::string_view lookupPlayerModel(std::string_view text);
 std::string_view lookupTerrain(std::string_view text);

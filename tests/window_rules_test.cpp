@@ -278,6 +278,52 @@ TEST(WindowRules, ToolTipGivesTheCommandForCmdByTheProgramsPath)
               "--weather ^\"100^\"%^\" \\^\"clear\\^\"^\" --seed 7");
 }
 
+struct UnknownTextsCase {
+    MissionSettings settings;
+    std::vector<std::string> warnings;
+};
+
+// In the command's words; the texts shown as the command shows them, and
+// matched exactly, letter case included.
+TEST(WindowRules, EachTextThatNamesNoEntryIsWarnedOfWithTheFileFlownInstead)
+{
+    const UnknownTextsCase cases[] = {
+        {{"F-22A Lightning II", "Egypt", "Clear"}, {}},
+        {{"Su-35 Super Flanker", "Baltics", "Foggy"}, {}},
+        {{"MiG-29 Fulcrum", "Egypt", "Clear"},
+         {R"(warning: aircraft "MiG-29 Fulcrum" is not in the catalogue; using F22.PT)"}},
+        {{"rafale c", "Balticsg", "Sunny"},
+         {R"(warning: aircraft "rafale c" is not in the catalogue; using F22.PT)",
+          R"(warning: theatre "Balticsg" is not in the catalogue; using FRA.T2)",
+          R"(warning: weather "Sunny" is not in the catalogue; using DAY2E.LAY)"}},
+        {{"F-22A Lightning II", "", "Clear\t"},
+         {R"(warning: theatre "" is not in the catalogue; using FRA.T2)",
+          R"(warning: weather "Clear\t" is not in the catalogue; using DAY2E.LAY)"}},
+    };
+    for (const UnknownTextsCase& c : cases) {
+        EXPECT_EQ(unknownTextWarnings(c.settings), c.warnings) << c.settings.aircraftText;
+    }
+}
+
+TEST(WindowRules, ToolTipWarnsOfTheUnknownTextsBetweenTheFileAndTheSeed)
+{
+    MissionSettings settings;
+    settings.weatherText = "Snow";
+    const CommandForm posix{"qor-mission", Shell::Posix};
+    EXPECT_EQ(progressToolTip(settings, 7, "/home/pilot/QOR/vaskel.m", posix),
+              "Wrote /home/pilot/QOR/vaskel.m\n"
+              "warning: weather \"Snow\" is not in the catalogue; using DAY2E.LAY\n"
+              "Seed 7. To write this vaskel.m again:\nqor-mission --weather Snow --seed 7");
+}
+
+TEST(WindowRules, ToolTipsBeforeAnyMissionAndAfterAFailedSave)
+{
+    EXPECT_EQ(nextMissionToolTip("/home/pilot/QOR/vaskel.m"),
+              "Generate Mission writes /home/pilot/QOR/vaskel.m");
+    EXPECT_EQ(failedSaveToolTip("Cannot create file vaskel.m.\n/q/vaskel.m: Is a directory."),
+              "The last save failed: Cannot create file vaskel.m.\n/q/vaskel.m: Is a directory.");
+}
+
 TEST(WindowRules, FullPathIsTheNameInTheCurrentDirectory)
 {
     const std::filesystem::path here = std::filesystem::current_path();

@@ -1,5 +1,7 @@
 #include "window_scenarios.h"
 
+#include "mission/reproduction.h"
+
 namespace qor::scenarios {
 namespace {
 
@@ -493,6 +495,137 @@ Scenario errorBox()
             }};
 }
 
+// The tooltip once the mission of these settings was written with the seed.
+std::string wroteTip(const MissionSettings& settings, std::uint32_t seed,
+                     const std::vector<std::string>& warnings = {})
+{
+    std::string tip = "Wrote {path}\n";
+    for (const std::string& warning : warnings) tip += warning + "\n";
+    return tip + reproductionNote(settings, seed);
+}
+
+std::string failedTip(const ErrorText& error)
+{
+    return "The last save failed: " + shownText(error, "{path}");
+}
+
+Scenario tipNamesTheTarget()
+{
+    return {"TheProgressTipNamesTheFileBeforeTheFirstMissionAndAfterIt",
+            {
+                ExpectProgressTip{"Generate Mission writes {path}"},
+                ExpectNoMission{},
+                Click{"Generate"},
+                ExpectProgressTip{wroteTip(MissionSettings{}, NoonSeed)},
+            }};
+}
+
+Scenario tipTellsTheFailure()
+{
+    const MissionSettings settings = picks("Rafale C", "France", "Cloudy", 2);
+    return {"TheProgressTipTellsThatTheLastSaveFailedAndWhy",
+            settle(settings) + std::vector<Step>{
+                                   FailSave{SaveFault::FullDisk},
+                                   Click{"Generate"},
+                                   ExpectProgressTip{failedTip(DiskFull)},
+                                   LetSaveSucceed{},
+                                   FailSave{SaveFault::FolderInTheWay},
+                                   Click{"Generate"},
+                                   ExpectProgressTip{failedTip(FolderInTheWay)},
+                                   LetSaveSucceed{},
+                                   SeedFrom{NoonSeed + 5},
+                                   Click{"Generate"},
+                                   ExpectProgressTip{wroteTip(settings, NoonSeed + 5)},
+                                   RunOutOfMemory{},
+                                   Click{"Generate"},
+                                   ExpectProgressTip{failedTip(OutOfMemory)},
+                                   ExpectMission{settings, NoonSeed + 5},
+                                   ExpectErrors{{DiskFull, FolderInTheWay, OutOfMemory}},
+                               }};
+}
+
+// The mission flies the defaults; the tooltip names each text that matched
+// nothing and the file flown instead, as the command warns of them.
+Scenario unknownTextsAreTold()
+{
+    const MissionSettings settings = picks("MiG-29 Fulcrum", "Egypt", "Sunny", 1);
+    return {
+        "GenerateTellsWhichTextsMatchedNothingAndWhatFlewInstead",
+        settle(settings) +
+            std::vector<Step>{
+                Click{"Generate"},
+                ExpectMission{settings},
+                ExpectMissionHas{"type F22.PT\r\n"},
+                ExpectErrors{},
+                ExpectProgressTip{wroteTip(
+                    settings, NoonSeed,
+                    {"warning: aircraft \"MiG-29 Fulcrum\" is not in the catalogue; using F22.PT",
+                     "warning: weather \"Sunny\" is not in the catalogue; using DAY2E.LAY"})},
+                Type{"Map", "Baltic"},
+                Type{"Player", "Su-27 Flanker"},
+                Type{"Weather", "Foggy"},
+                Click{"Generate"},
+                ExpectProgressTip{wroteTip(
+                    picks("Su-27 Flanker", "Baltic", "Foggy", 1), NoonSeed,
+                    {"warning: theatre \"Baltic\" is not in the catalogue; using FRA.T2"})},
+            }};
+}
+
+// Each access key of the main window, pressed from a selector's field, does
+// what its control does, and types nothing into the field.
+std::vector<Scenario> accessKeys()
+{
+    const auto fromMap = [](const char* name, char letter, std::vector<Step> checks) {
+        return Scenario{name, std::vector<Step>{Type{"Map", "Baltics"}, Focus{"Map"},
+                                                PressAlt{letter}, ExpectText{"Map", "Baltics"}} +
+                                  checks};
+    };
+    const MissionSettings baltics = picks("F-22A Lightning II", "Baltics");
+    return {
+        fromMap("AltNChecksNato", 'n',
+                {ExpectFocus{"NATO"}, ExpectChecked{"NATO", Check::Checked},
+                 ExpectEntries{"Map", entries(expected::ExpandedMaps)}}),
+        fromMap("AltPGoesToPlayerAircraft", 'p', {ExpectFocus{"Player"}}),
+        fromMap("AltSGoesToSkillLevel", 's',
+                {ExpectFocus{"Skill"}, Press{Key::Right}, ExpectSkill{1}}),
+        fromMap("AltOChecksGunsOnly", 'o',
+                {ExpectFocus{"Guns"}, ExpectChecked{"Guns", Check::Checked}}),
+        fromMap("AltGGeneratesWithTheTextAsShown", 'g',
+                {ExpectMission{baltics}, ExpectMissionHas{"\r\nmap BAL.T2\r\n"}, ExpectErrors{}}),
+        Scenario{"AltQQuits",
+                 {Type{"Map", "Baltics"}, Focus{"Map"}, PressAlt{'q'}, ExpectWindowOpen{false},
+                  ExpectNoMission{}}},
+        fromMap("AltISelectsInterception", 'i',
+                {ExpectFocus{"Mtype1"}, ExpectChecked{"Mtype1", Check::Checked}}),
+        Scenario{"AltMGoesToSelectMap",
+                 {Focus{"Player"}, PressAlt{'m'}, ExpectFocus{"Map"},
+                  ExpectText{"Player", "F-22A Lightning II"}}},
+        fromMap("AltWGoesToWeather", 'w', {ExpectFocus{"Weather"}}),
+        fromMap("AltWithALetterOfNoKeyTypesNothing", 'z',
+                {ExpectFocus{"Map"}, Press{Key::Enter}, ExpectMission{baltics}}),
+    };
+}
+
+// The wheel over a selector turns it only while it has the focus.
+Scenario wheelNeedsTheFocus()
+{
+    return {"TheWheelTurnsOnlyTheFocusedSelector",
+            {
+                Focus{"NATO"},
+                Wheel{"Map", 1},
+                Wheel{"Map", 1},
+                ExpectText{"Map", "Egypt"},
+                Wheel{"Player", -1},
+                ExpectText{"Player", "F-22A Lightning II"},
+                Focus{"Map"},
+                Wheel{"Map", 1},
+                ExpectText{"Map", "France"},
+                Wheel{"Weather", 1},
+                ExpectText{"Weather", "Clear"},
+                ExpectFocus{"Map"},
+            }};
+}
+
 Scenario locateShowsTheFolder()
 {
     const std::pair<const char*, const char*> cases[] = {
@@ -601,8 +734,17 @@ const std::vector<Scenario>& windowScenarios()
         locateKeepsTheFolderOnACancel(),
         firstLocateCancelled(),
         configureEnds(),
+        tipNamesTheTarget(),
+        tipTellsTheFailure(),
+        unknownTextsAreTold(),
+        wheelNeedsTheFocus(),
     };
-    return all;
+    static const std::vector<Scenario> withKeys = [] {
+        std::vector<Scenario> rows = all;
+        for (Scenario& row : accessKeys()) rows.push_back(std::move(row));
+        return rows;
+    }();
+    return withKeys;
 }
 
 }  // namespace qor::scenarios

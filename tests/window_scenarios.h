@@ -81,6 +81,13 @@ struct Focus {
 struct Press {  // on the control with the keyboard focus
     Key key;
 };
+struct PressAlt {  // a letter with Alt held, on the control with the keyboard focus
+    char letter;
+};
+struct Wheel {  // the mouse wheel turned over the selector, a notch down (+1) or up (-1)
+    std::string selector;
+    int notches;
+};
 struct Type {  // replaces the selector's text by typing
     std::string selector;
     std::string text;
@@ -203,9 +210,14 @@ struct ExpectLocation {
 struct ExpectDialogRuns {  // how often Locate ran the file dialog
     int runs;
 };
+// The progress bar's tooltip, lines ended by '\n'; "{path}" stands for the
+// mission file's full path.
+struct ExpectProgressTip {
+    std::string text;
+};
 
 using Action =
-    std::variant<Click, MouseClick, Focus, Press, Type, DropWithMouse, PickWithMouse, PickWithKeys,
+    std::variant<Click, MouseClick, Focus, Press, PressAlt, Wheel, Type, DropWithMouse, PickWithMouse, PickWithKeys,
                  SetCheck, FailSave, LetSaveSucceed, PutMission, SeedFrom, RunOutOfMemory,
                  ShowErrorBoxes, RecordProgress, Locate, TypeLocation, ShowConfigure>;
 using Expectation =
@@ -214,7 +226,7 @@ using Expectation =
                  ExpectSkillRange, ExpectProgress, ExpectProgressSteps, ExpectMission,
                  ExpectMissionBytes, ExpectNoMission, ExpectMissionHas, ExpectMissionStartsWith,
                  ExpectErrors, ExpectErrorBox, ExpectWindowOpen, ExpectConfigureHidden,
-                 ExpectLocation, ExpectDialogRuns>;
+                 ExpectLocation, ExpectDialogRuns, ExpectProgressTip>;
 // Each kind has one visitor below, with a case for every alternative and none
 // for the rest, so that a step without its case does not compile.
 using Step = std::variant<Action, Expectation>;
@@ -249,6 +261,8 @@ public:
     virtual void mouseClick(const std::string& control) = 0;
     virtual void focus(const std::string& control) = 0;
     virtual void press(Key key) = 0;
+    virtual void pressAlt(char letter) = 0;
+    virtual void wheel(const std::string& selector, int notches) = 0;
     virtual void type(const std::string& selector, const std::string& text) = 0;
     virtual void dropWithMouse(const std::string& selector) = 0;
     virtual void clickEntry(const std::string& selector, const std::string& entry) = 0;
@@ -287,7 +301,19 @@ public:
     virtual bool configureShowing() = 0;
     virtual std::string location() = 0;
     virtual int dialogRuns() = 0;
+    virtual std::string progressTip() = 0;
 };
+
+// The text with each "{path}" in it replaced by the path.
+inline std::string withPath(std::string text, const std::string& path)
+{
+    static constexpr std::string_view Placeholder = "{path}";
+    for (std::size_t at = text.find(Placeholder); at != std::string::npos;
+         at = text.find(Placeholder, at + path.size())) {
+        text.replace(at, Placeholder.size(), path);
+    }
+    return text;
+}
 
 inline std::string shownText(const ErrorText& error, const std::string& missionPath)
 {
@@ -331,6 +357,8 @@ inline void takeAction(WindowDriver& window, const Action& step)
                    [&](const MouseClick& s) { window.mouseClick(s.control); },
                    [&](const Focus& s) { window.focus(s.control); },
                    [&](const Press& s) { window.press(s.key); },
+                   [&](const PressAlt& s) { window.pressAlt(s.letter); },
+                   [&](const Wheel& s) { window.wheel(s.selector, s.notches); },
                    [&](const Type& s) { window.type(s.selector, s.text); },
                    [&](const DropWithMouse& s) { window.dropWithMouse(s.selector); },
                    [&](const PickWithMouse& s) {
@@ -416,6 +444,9 @@ inline void checkResult(WindowDriver& window, const Expectation& step)
             [&](const ExpectConfigureHidden&) { EXPECT_FALSE(window.configureShowing()); },
             [&](const ExpectLocation& s) { EXPECT_EQ(window.location(), s.text); },
             [&](const ExpectDialogRuns& s) { EXPECT_EQ(window.dialogRuns(), s.runs); },
+            [&](const ExpectProgressTip& s) {
+                EXPECT_EQ(window.progressTip(), withPath(s.text, window.missionPath()));
+            },
         },
         step);
 }

@@ -37,6 +37,7 @@ TForm1::TForm1(QWidget* parent)
     qor::ui::useDialogKeyboard(*this);
     qor::ui::centreOnScreen(*this);
     controls.get(form1::NATO).setFocus();
+    handlers.showMissionTarget();
     FormCreate();
 }
 

@@ -1,6 +1,7 @@
 #include "ui/accessibility.h"
 
 #include "ui/form_builder.h"
+#include "ui/selector.h"
 
 #include <QApplication>
 #include <QColor>
@@ -58,6 +59,17 @@ double contrastRatio(const QColor& first, const QColor& second)
     return (std::max(one, other) + 0.05) / (std::min(one, other) + 0.05);
 }
 
+QColor tickMarkColour(const QPalette& palette)
+{
+    const QColor window = palette.color(QPalette::Window);
+    const QColor text = palette.color(QPalette::WindowText);
+    QColor shown = mixed(text, window, 0.5);
+    for (int step = 1; step <= 10 && contrastRatio(shown, window) < GraphicsContrast; ++step) {
+        shown = mixed(text, window, 0.5 - step / 20.0);
+    }
+    return shown;
+}
+
 // Only the selection colour is added to what the palette sets, so every
 // other colour still follows the desktop, also when it changes later.
 void makeSelectionReadable()
@@ -85,10 +97,15 @@ void makeMainWindowAccessible(const Form& form)
     describeSkill(form);
 }
 
+// Screen readers read a slider's value as its number; its name, which they
+// read again when it changes, carries the level's name with its caption.
 void describeSkill(const Form& form)
 {
-    form.get<QSlider>(layout::form1::Skill)
-        .setAccessibleDescription(form.get<QLabel>(layout::form1::Label3).text());
+    auto& skill = form.get<QSlider>(layout::form1::Skill);
+    const QString level = form.get<QLabel>(layout::form1::Label3).text();
+    const auto& caption = layout::MainWindowControls[layout::form1::Label2.index];
+    skill.setAccessibleName(toQString(layout::shownCaption(caption.text)) + ": " + level);
+    skill.setAccessibleDescription(level);
 }
 
 }  // namespace qor::ui

@@ -178,14 +178,17 @@ Form::Form(QWidget& window, const layout::WindowLayout& layout)
     followTabOrder(controls_);
 }
 
-// A buddy without a mnemonic in its caption, which Qt reports to screen
-// readers as "labelled by": the caption's text stays as it is, and no
-// shortcut key is added.
+// A buddy, which Qt reports to screen readers as "labelled by" and which the
+// caption's mnemonic, if it has one, gives the focus to. The caption then
+// shows its access key underlined in place of the "&", and is sized again.
 void Form::labelControls(std::span<const ControlRow> rows)
 {
     for (std::size_t index = 0; index < rows.size(); ++index) {
         const auto labelled = layout::findControl(rows, rows[index].labels);
-        if (labelled) get<QLabel>({index}).setBuddy(controls_.at(labelled->index));
+        if (!labelled) continue;
+        auto& label = get<QLabel>({index});
+        label.setBuddy(controls_.at(labelled->index));
+        if (rows[index].has(layout::SizedToText)) fitToText(label);
     }
 }
 

@@ -55,7 +55,8 @@ void centreOnScreen(QWidget& window)
 void fitToText(QLabel& label)
 {
     const QFontMetrics metrics(label.font());
-    const int inkWidth = metrics.boundingRect(label.text()).right() + 1;
+    const int inkWidth =
+        metrics.boundingRect(QRect(), Qt::TextShowMnemonic, label.text()).right() + 1;
     label.resize(label.sizeHint().expandedTo(QSize(inkWidth, 0)));
 }
 

@@ -8,7 +8,8 @@ namespace qor::ui {
 // Gives a dialog the same keyboard under every platform theme. Enter and the
 // keypad's Enter on a check box or a radio button go to the dialog, which
 // presses its default button, where a theme would have them toggle the box
-// (GTK's does); Space still toggles it.
+// (GTK's does); Space still toggles it. A letter with Alt types nothing into
+// a field, and the wheel turns a selector only while it has the focus.
 void useDialogKeyboard(QDialog& dialog);
 
 // The style, which it takes over, drawing the focus wherever it is from the

@@ -73,7 +73,9 @@ void QtMainWindowView::setProgress(int percent)
 
 void QtMainWindowView::setProgressTooltip(std::string_view text)
 {
-    controls.get<QProgressBar>(form1::ProgressBar1).setToolTip(toQString(text));
+    auto& bar = controls.get<QProgressBar>(form1::ProgressBar1);
+    bar.setToolTip(toQString(text));
+    bar.setAccessibleDescription(bar.toolTip());
 }
 
 void QtMainWindowView::showWaitCursor()

@@ -31,6 +31,7 @@ TForm1::TForm1()
     window.setHandler([this](UINT message, WPARAM wParam, LPARAM lParam) {
         return onMessage(message, wParam, lParam);
     });
+    handlers.showMissionTarget();
     FormCreate();
 }
 
@@ -79,6 +80,11 @@ bool TForm1::onMessage(UINT message, WPARAM wParam, LPARAM lParam)
             if (reinterpret_cast<HWND>(lParam) != control(form1::Skill)) return false;
             SkillChange();
             return true;
+        case WM_SETCURSOR:
+            // The pointer over the progress bar: its tooltip is wanted now.
+            if (reinterpret_cast<HWND>(wParam) == control(form1::ProgressBar1))
+                view.progressTooltip();
+            return false;
         case WM_CLOSE:
             QuitClick();
             return true;

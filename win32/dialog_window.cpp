@@ -6,8 +6,10 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <iterator>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace qor::win32 {
 
@@ -72,6 +74,8 @@ ControlClass controlClass(const ControlRow& row)
         case Kind::Panel:
             return {PanelClassName, 0, WS_EX_CONTROLPARENT};
         case Kind::Label:
+            // A caption with an access key gives it to the control it labels.
+            if (qor::layout::accessKey(row.text)) return {WC_STATICW, SS_LEFTNOWORDWRAP};
             return {WC_STATICW, SS_LEFTNOWORDWRAP | SS_NOPREFIX};
         case Kind::Selector:
             return {WC_COMBOBOXW, CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_VSCROLL | WS_TABSTOP};
@@ -255,7 +259,7 @@ void Form::createControls()
         const auto panel = qor::layout::findControl(controls, control.parent);
         HWND parent = panel ? controls_.at(panel->index) : window_;
         const std::wstring text = widen(control.text);
-        const RECT place = placeOf(control, text);
+        const RECT place = placeOf(control, widen(qor::layout::shownCaption(control.text)));
         HWND created = ::CreateWindowExW(
             kind.extendedStyle, kind.name, text.c_str(), style, place.left, place.top,
             place.right - place.left, place.bottom - place.top, parent,
@@ -466,8 +470,31 @@ Form& FormOnDemand::get()
     return *window_;
 }
 
+namespace {
+
+bool isSelector(HWND window)
+{
+    wchar_t name[16]{};
+    ::GetClassNameW(window, name, int(std::size(name)));
+    return std::wstring_view(name) == WC_COMBOBOXW;
+}
+
+// The wheel turns only the selector that has the focus, not one the pointer
+// merely passes over: the message goes to the window under the pointer.
+bool turnsUnfocusedSelector(const MSG& message)
+{
+    if (message.message != WM_MOUSEWHEEL || !message.hwnd) return false;
+    HWND selector = isSelector(message.hwnd) ? message.hwnd : ::GetParent(message.hwnd);
+    if (!selector || !isSelector(selector)) return false;
+    HWND focus = ::GetFocus();
+    return focus != selector && ::GetParent(focus) != selector;
+}
+
+}  // namespace
+
 void dispatchMessage(MSG& message)
 {
+    if (turnsUnfocusedSelector(message)) return;
     HWND root = message.hwnd ? ::GetAncestor(message.hwnd, GA_ROOT) : nullptr;
     const bool isDialog = root && ::GetClassLongPtrW(root, GCW_ATOM) == DialogClassAtom;
     if (isDialog && ::IsDialogMessageW(root, &message)) return;

@@ -34,8 +34,8 @@ Win32MainWindowView::Win32MainWindowView(Form& mainWindow, std::function<void()>
 {
 }
 
-// Made when first asked for: it has nothing to tell before the first
-// mission, and a window of its own adds to the start-up.
+// Made when first asked for, or for a text given once the window shows: a
+// window of its own adds to the start-up.
 HWND Win32MainWindowView::progressTooltip()
 {
     if (tooltip) return tooltip;
@@ -48,7 +48,7 @@ HWND Win32MainWindowView::progressTooltip()
     tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
     tool.hwnd = window.handle();
     tool.uId = reinterpret_cast<UINT_PTR>(window.control(form1::ProgressBar1));
-    tool.lpszText = const_cast<wchar_t*>(L"");
+    tool.lpszText = tipLines.data();
     ::SendMessageW(tooltip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
     ::SendMessageW(tooltip, TTM_SETMAXTIPWIDTH, 0, window.scaled(TooltipWidth));
     return tooltip;
@@ -109,12 +109,13 @@ void Win32MainWindowView::setProgress(int percent)
 
 void Win32MainWindowView::setProgressTooltip(std::string_view text)
 {
-    const std::wstring lines = tooltipLines(widen(text));
+    tipLines = tooltipLines(widen(text));
+    if (!tooltip && !::IsWindowVisible(window.handle())) return;
     TTTOOLINFOW tool{};
     tool.cbSize = sizeof(tool);
     tool.hwnd = window.handle();
     tool.uId = reinterpret_cast<UINT_PTR>(window.control(form1::ProgressBar1));
-    tool.lpszText = const_cast<wchar_t*>(lines.c_str());
+    tool.lpszText = tipLines.data();
     ::SendMessageW(progressTooltip(), TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
 }
 

@@ -20,7 +20,8 @@ public:
 
     void setErrorPresenter(ErrorPresenter presenter) { presentError = std::move(presenter); }
 
-    // The progress bar's tooltip, which tells the last mission's seed.
+    // The progress bar's tooltip, which tells where the next mission goes or
+    // the last one went, and its seed.
     HWND progressTooltip();
     void scaleTooltip(UINT dpi);
 
@@ -48,6 +49,7 @@ private:
     std::function<void()> openConfigure;
     ErrorPresenter presentError;
     HWND tooltip = nullptr;
+    std::wstring tipLines;  // the tooltip's text, kept until the tooltip is made
     HCURSOR cursorBeforeWait = nullptr;
 };
 

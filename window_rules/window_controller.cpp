@@ -103,7 +103,39 @@ MissionSettings MainWindowController::settingsFromControls() const
     });
 }
 
+void MainWindowController::showMissionTarget()
+{
+    run([this] { view.setProgressTooltip(nextMissionToolTip(fullPath(MissionFileName))); });
+}
+
+// The tooltip tells the outcome of the last Generate, a failure included.
 void MainWindowController::generate()
+{
+    try {
+        writeAndTell();
+    } catch (const std::exception& error) {
+        tellFailure(error);
+        throw;
+    }
+}
+
+// A tooltip that cannot be made in full still takes the short text.
+void MainWindowController::tellFailure(const std::exception& error) noexcept
+{
+    try {
+        std::string shownText;
+        showError(error, [&shownText](std::string_view text) { shownText = text; });
+        view.setProgressTooltip(failedSaveToolTip(shownText));
+    } catch (...) {
+        try {
+            view.setProgressTooltip(FailedSaveToolTip);
+        } catch (...) {
+            // The error box still tells of the failure.
+        }
+    }
+}
+
+void MainWindowController::writeAndTell()
 {
     const MissionSettings settings = settingsFromControls();
     WaitCursor waitCursor(view);

@@ -98,10 +98,16 @@ public:
     void QuitClick();
     void ConfigClick();
 
+    // The progress bar's tooltip names the file the first mission will be
+    // written to; a window calls this once its controls are made.
+    void showMissionTarget();
+
 private:
     template <typename Handler>
     void run(const Handler& handler);
     void generate();
+    void writeAndTell();
+    void tellFailure(const std::exception& error) noexcept;
     void changeExpansion();
     void nameSkill();
     MissionSettings settingsFromControls() const;

@@ -3,7 +3,9 @@
 // The two windows' controls at 96 pixels per inch, row by row. Every front end
 // builds its windows from these rows. The row order is the Tab order and the
 // stacking order (the first row lies on top), and each caption comes just
-// before the control it labels.
+// before the control it labels. The caption of each control the user can
+// reach holds its access key after an "&", as both toolkits mark one; no two
+// alike in a window.
 
 #include "mission/catalogue.h"
 #include "mission/release.h"
@@ -12,6 +14,7 @@
 #include <cstddef>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace qor::layout {
@@ -78,6 +81,24 @@ struct Place {
     int height;
 };
 
+// A caption as it reads, without the "&" before its access key.
+inline std::string shownCaption(std::string_view text)
+{
+    std::string shown;
+    for (const char c : text) {
+        if (c != '&') shown += c;
+    }
+    return shown;
+}
+
+// The letter after the caption's "&"; none when it has no access key.
+constexpr std::optional<char> accessKey(std::string_view text)
+{
+    const std::size_t mark = text.find('&');
+    if (mark == std::string_view::npos || mark + 1 == text.size()) return std::nullopt;
+    return text[mark + 1];
+}
+
 struct ControlRow {
     std::string_view name;
     std::string_view parent;  // the window's class or the panel that contains it
@@ -112,28 +133,28 @@ using enum FontRole;
 
 // clang-format off
 inline constexpr ControlRow MainWindowControls[] = {
-    {"NATO",         "TForm1", CheckBox,    {192, 88, 137, 17},  "NATO Fighters Present",       0},
-    {"Label1",       "TForm1", Label,       {16, 8, 0, 0},       "Player Aircraft",             SizedToText, Serif, "Player"},
+    {"NATO",         "TForm1", CheckBox,    {192, 88, 137, 17},  "&NATO Fighters Present",      0},
+    {"Label1",       "TForm1", Label,       {16, 8, 0, 0},       "&Player Aircraft",            SizedToText, Serif, "Player"},
     {"Player",       "TForm1", Selector,    {16, 24, 145, 21},   InitialPlayerText,             Sorted},
-    {"Label2",       "TForm1", Label,       {16, 184, 0, 0},     "Skill Level",                 SizedToText, Serif, "Skill"},
+    {"Label2",       "TForm1", Label,       {16, 184, 0, 0},     "&Skill Level",                SizedToText, Serif, "Skill"},
     {"Skill",        "TForm1", TrackBar,    {16, 200, 150, 45},  "",                            0},
     {"Label3",       "TForm1", Label,       {72, 184, 0, 0},     "Easy",                        SizedToText},
     {"Fawacs",       "TForm1", CheckBox,    {192, 128, 145, 17}, "Friendly AWACS",              Disabled},
     {"Eawacs",       "TForm1", CheckBox,    {192, 144, 145, 17}, "Enemy AWACS",                 Disabled},
     {"Panel1",       "TForm1", Panel,       {184, 120, 161, 81}, "",                            0},
     {"Wingman",      "Panel1", CheckBox,    {8, 40, 97, 17},     "Wingman",                     Disabled | ThreeState},
-    {"Guns",         "Panel1", CheckBox,    {8, 56, 97, 17},     "Guns Only",                   0},
+    {"Guns",         "Panel1", CheckBox,    {8, 56, 97, 17},     "Guns &Only",                  0},
     {"Panel2",       "TForm1", Panel,       {184, 80, 161, 33},  "",                            0},
-    {"Generate",     "TForm1", Button,      {184, 240, 161, 25}, "Generate Mission",            DefaultButton},
-    {"Quit",         "TForm1", Button,      {184, 272, 161, 25}, "Quit",                        0},
+    {"Generate",     "TForm1", Button,      {184, 240, 161, 25}, "&Generate Mission",           DefaultButton},
+    {"Quit",         "TForm1", Button,      {184, 272, 161, 25}, "&Quit",                       0},
     {"Config",       "TForm1", Button,      {184, 208, 161, 25}, "Configure Mission Generator", Disabled},
     {"Panel3",       "TForm1", Panel,       {184, 8, 161, 65},   "",                            0},
     {"Label4",       "Panel3", Label,       {16, 8, 0, 0},       "Mission Type",                SizedToText, Serif},
-    {"Mtype1",       "Panel3", RadioButton, {16, 24, 113, 17},   "Interception",                Checked},
+    {"Mtype1",       "Panel3", RadioButton, {16, 24, 113, 17},   "&Interception",               Checked},
     {"Mtype2",       "Panel3", RadioButton, {16, 40, 113, 17},   "Interdiction",                Disabled},
-    {"Label5",       "TForm1", Label,       {16, 48, 0, 0},      "Select Map",                  SizedToText, Serif, "Map"},
+    {"Label5",       "TForm1", Label,       {16, 48, 0, 0},      "Select &Map",                 SizedToText, Serif, "Map"},
     {"Map",          "TForm1", Selector,    {16, 64, 145, 21},   InitialTheatreText,            Sorted},
-    {"Label6",       "TForm1", Label,       {16, 88, 0, 0},      "Weather",                     SizedToText, Serif, "Weather"},
+    {"Label6",       "TForm1", Label,       {16, 88, 0, 0},      "&Weather",                    SizedToText, Serif, "Weather"},
     {"Weather",      "TForm1", Selector,    {16, 104, 145, 21},  InitialWeatherText,            Sorted},
     {"Label7",       "TForm1", Label,       {16, 128, 0, 0},     "Time of Day",                 SizedToText, Serif, "Tod"},
     {"Tod",          "TForm1", Selector,    {16, 144, 145, 21},  InitialTimeOfDayText,          Disabled},
@@ -144,12 +165,28 @@ inline constexpr ControlRow MainWindowControls[] = {
 };
 
 inline constexpr ControlRow ConfigureControls[] = {
-    {"Label1",  "TConfigure", Label,     {8, 16, 0, 0},     "Location Of QOR", SizedToText, Serif, "Edit1"},
+    {"Label1",  "TConfigure", Label,     {8, 16, 0, 0},     "&Location Of QOR", SizedToText, Serif, "Edit1"},
     {"Edit1",   "TConfigure", EditField, {8, 32, 217, 21},  "C:\\",            0},
-    {"Button1", "TConfigure", Button,    {232, 32, 75, 17}, "Locate",          0},
-    {"Button2", "TConfigure", Button,    {8, 64, 75, 25},   "Done",            DefaultButton},
+    {"Button1", "TConfigure", Button,    {232, 32, 75, 17}, "L&ocate",         0},
+    {"Button2", "TConfigure", Button,    {8, 64, 75, 25},   "&Done",           DefaultButton},
 };
 // clang-format on
+
+// Whether no two captions of the rows share an access key, in either case.
+constexpr bool accessKeysDiffer(std::span<const ControlRow> rows)
+{
+    const auto upper = [](char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; };
+    for (std::size_t one = 0; one < rows.size(); ++one) {
+        for (std::size_t other = one + 1; other < rows.size(); ++other) {
+            const auto key = accessKey(rows[one].text);
+            const auto otherKey = accessKey(rows[other].text);
+            if (key && otherKey && upper(*key) == upper(*otherKey)) return false;
+        }
+    }
+    return true;
+}
+static_assert(accessKeysDiffer(MainWindowControls));
+static_assert(accessKeysDiffer(ConfigureControls));
 
 inline constexpr WindowLayout MainWindowLayout{"TForm1", MainCaption, 352, 344, MainWindowControls};
 inline constexpr WindowLayout ConfigureLayout{"TConfigure", "Configure QOR Mission Generator", 319,
@@ -181,6 +218,7 @@ consteval ControlIndex controlNamed(std::span<const ControlRow> rows, std::strin
 namespace form1 {
 inline constexpr ControlIndex NATO = controlNamed(MainWindowControls, "NATO");
 inline constexpr ControlIndex Player = controlNamed(MainWindowControls, "Player");
+inline constexpr ControlIndex Label2 = controlNamed(MainWindowControls, "Label2");
 inline constexpr ControlIndex Skill = controlNamed(MainWindowControls, "Skill");
 inline constexpr ControlIndex Label3 = controlNamed(MainWindowControls, "Label3");
 inline constexpr ControlIndex Wingman = controlNamed(MainWindowControls, "Wingman");

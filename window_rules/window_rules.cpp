@@ -4,9 +4,11 @@
 #include "mission/collation.h"
 #include "mission/reproduction.h"
 #include "mission/safe_save.h"
+#include "mission/shown_text.h"
 
 #include <algorithm>
 #include <new>
+#include <utility>
 
 namespace qor::rules {
 
@@ -116,10 +118,37 @@ MissionSettings settingsFrom(const ControlState& controls)
     return settings;
 }
 
+std::string nextMissionToolTip(std::string_view nextPath)
+{
+    return "Generate Mission writes " + std::string(nextPath);
+}
+
 std::string progressToolTip(const MissionSettings& settings, std::uint32_t seed,
                             std::string_view writtenPath, const CommandForm& form)
 {
-    return "Wrote " + std::string(writtenPath) + '\n' + reproductionNote(settings, seed, form);
+    std::string tip = "Wrote " + std::string(writtenPath) + '\n';
+    for (const std::string& warning : unknownTextWarnings(settings)) tip += warning + '\n';
+    return tip + reproductionNote(settings, seed, form);
+}
+
+std::string failedSaveToolTip(std::string_view errorBoxText)
+{
+    return std::string(messageOf(FailedSaveToolTip)) + ": " + std::string(errorBoxText);
+}
+
+std::vector<std::string> unknownTextWarnings(const MissionSettings& settings)
+{
+    const std::pair<const CatalogueTable&, std::string_view> texts[] = {
+        {PlayerAircraftCatalogue, settings.aircraftText},
+        {TheatreCatalogue, settings.theatreText},
+        {WeatherCatalogue, settings.weatherText},
+    };
+    std::vector<std::string> warnings;
+    for (const auto& [table, text] : texts) {
+        if (!findFile(table.entries, text))
+            warnings.push_back(unknownTextWarning(table, shownText(text)));
+    }
+    return warnings;
 }
 
 std::string_view errorMessage(const std::exception& error)

@@ -127,12 +127,27 @@ MissionSettings settingsFrom(const ControlState& controls);
 // The full path of a file name from the current folder, as the save makes it.
 using qor::fullPath;
 
+// The progress bar's tooltip before the first mission: where it will go.
+std::string nextMissionToolTip(std::string_view nextPath);
+
 // The progress bar's tooltip after a mission was written with the seed to the
-// file at writtenPath: where it went, the seed, and the command line that
-// writes the same file again, in the form given, on three lines.
+// file at writtenPath: where it went, a warning for each text that named no
+// entry (unknownTextWarnings), the seed, and the command line that writes the
+// same file again, in the form given, one a line.
 std::string progressToolTip(const MissionSettings& settings, std::uint32_t seed,
                             std::string_view writtenPath,
                             const CommandForm& form = windowCommandForm());
+
+// The progress bar's tooltip once a mission could not be written: that the
+// last save failed, and the error box's text, which says where and why.
+std::string failedSaveToolTip(std::string_view errorBoxText);
+
+// The short form of it, for when memory is too short for the whole.
+inline constexpr std::string_view FailedSaveToolTip = "The last save failed.";
+
+// For each of the settings' texts that names no entry of its catalogue, the
+// command's warning: the text and the file flown in its place.
+std::vector<std::string> unknownTextWarnings(const MissionSettings& settings);
 
 // --- Errors ----------------------------------------------------------------
 

@@ -36,7 +36,7 @@ struct LabelledCase {
 
 using AccessibilityTest = WindowTest;
 
-// The caption stays as it reads: no mnemonic marks a shortcut in it.
+// The caption reads as it is shown: its access key's "&" is no part of its name.
 TEST_F(AccessibilityTest, EachSelectorAndTheSkillBarIsLabelledByItsCaption)
 {
     const LabelledCase cases[] = {
@@ -47,7 +47,7 @@ TEST_F(AccessibilityTest, EachSelectorAndTheSkillBarIsLabelledByItsCaption)
     for (const LabelledCase& labelled : cases) {
         EXPECT_EQ(labelledBy(control<QWidget>(labelled.control)), QStringList{labelled.caption})
             << labelled.control;
-        EXPECT_EQ(control<QLabel>(labelled.label).text(), labelled.caption);
+        EXPECT_EQ(control<QLabel>(labelled.label).text().remove('&'), labelled.caption);
     }
 }
 
@@ -60,6 +60,18 @@ TEST_F(AccessibilityTest, TheConfigureDialogsFieldIsLabelledByItsCaption)
 TEST_F(AccessibilityTest, TheProgressBarIsNamedProgress)
 {
     EXPECT_EQ(accessible(control<QWidget>("ProgressBar1")).text(QAccessible::Name), "Progress");
+}
+
+TEST_F(AccessibilityTest, TheSkillBarsNameTellsTheLevelAsItMoves)
+{
+    auto& skill = control<QSlider>("Skill");
+    const auto name = [&skill] { return accessible(skill).text(QAccessible::Name).toStdString(); };
+    EXPECT_EQ(name(), "Skill Level: " + std::string(expected::SkillNames[0]));
+    for (const int position : {2, 4, 1, 3, 0}) {
+        skill.setValue(position);
+        EXPECT_EQ(name(), "Skill Level: " + std::string(expected::SkillNames.at(position)))
+            << position;
+    }
 }
 
 TEST_F(AccessibilityTest, TheSkillBarsDescriptionFollowsTheSkillName)

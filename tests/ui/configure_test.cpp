@@ -154,9 +154,9 @@ TEST_F(ConfigureTest, HasItsFixedCentredSizeAndOnlyASystemMenu)
 
 TEST_F(ConfigureTest, ShowsItsControlsInTheDesignFonts)
 {
-    EXPECT_EQ(dialogControl<QLabel>("Label1").text(), "Location Of QOR");
-    EXPECT_EQ(dialogControl<QPushButton>("Button1").text(), "Locate");
-    EXPECT_EQ(dialogControl<QPushButton>("Button2").text(), "Done");
+    EXPECT_EQ(dialogControl<QLabel>("Label1").text().remove('&'), "Location Of QOR");
+    EXPECT_EQ(dialogControl<QPushButton>("Button1").text().remove('&'), "Locate");
+    EXPECT_EQ(dialogControl<QPushButton>("Button2").text().remove('&'), "Done");
     EXPECT_TRUE(dialogControl<QPushButton>("Button2").isDefault());
 
     const QFont label = dialogControl<QLabel>("Label1").font();

@@ -6,6 +6,8 @@
 #include <QAbstractItemView>
 #include <QLabel>
 #include <QPalette>
+#include <QSlider>
+#include <QStyle>
 #include <QToolTip>
 
 #include <algorithm>
@@ -191,6 +193,24 @@ TEST_P(ContrastTest, TheProgressBarsTooltipIsReadable)
     EXPECT_GE(
         contrastRatio(palette.color(QPalette::ToolTipText), palette.color(QPalette::ToolTipBase)),
         ReadableContrast);
+}
+
+// The skill bar's tick marks, below the bar, as drawn: the strongest colour
+// there against the window.
+TEST_P(ContrastTest, TheSkillBarsTickMarksStandOutFromTheWindow)
+{
+    auto& skill = child<QSlider>(*form, "Skill");
+    const QImage drawn = skill.grab().toImage();
+    const QColor window = form->palette().color(QPalette::Window);
+    const int tickSize = skill.style()->pixelMetric(QStyle::PM_SliderTickmarkOffset);
+    double strongest = 1;
+    for (int y = drawn.height() - tickSize; y < drawn.height(); ++y) {
+        for (int x = 0; x < drawn.width(); ++x) {
+            strongest = std::max(strongest, contrastRatio(drawn.pixelColor(x, y), window));
+        }
+    }
+    EXPECT_GE(strongest, GraphicsContrast);
+    EXPECT_GE(contrastRatio(tickMarkColour(form->palette()), window), GraphicsContrast);
 }
 
 // The captions take the palette's text colour, which is black in the style's

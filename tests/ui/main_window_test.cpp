@@ -121,7 +121,7 @@ int textWidth(const QWidget& widget, const QString& text)
 // The ink of a label's text, placed where the label draws it.
 QRect inkRect(const QLabel& label)
 {
-    const QRect ink = label.fontMetrics().boundingRect(label.text());
+    const QRect ink = label.fontMetrics().boundingRect(QRect(), Qt::TextShowMnemonic, label.text());
     const QRect contents = label.contentsRect();
     return QRect(contents.left() + ink.left(), contents.top(), ink.width(),
                  label.fontMetrics().height());
@@ -158,7 +158,7 @@ TEST_F(MainWindowTest, EveryButtonCaptionFits)
             contents = QStyle::SE_RadioButtonContents;
         }
         const QRect room = button->style()->subElementRect(contents, &option, button);
-        EXPECT_LE(textWidth(*button, button->text()), room.width());
+        EXPECT_LE(textWidth(*button, QString(button->text()).remove('&')), room.width());
         EXPECT_LE(button->fontMetrics().height(), room.height());
     }
 }

@@ -14,8 +14,10 @@
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QTimer>
+#include <QWheelEvent>
 #include <QWindow>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <new>
@@ -150,6 +152,32 @@ void QtDriver::press(Key key)
     ASSERT_NE(target, nullptr) << "nothing has the keyboard focus";
     const QtKey pressed = qtKey(key);
     QTest::keyClick(target, pressed.key, pressed.modifiers);
+}
+
+// A button's access key clicks it once its press has been shown.
+void QtDriver::pressAlt(char letter)
+{
+    QWidget* target = QApplication::focusWidget();
+    ASSERT_NE(target, nullptr) << "nothing has the keyboard focus";
+    QTest::keyClick(target, letter, Qt::AltModifier);
+    const auto released = [this] {
+        const auto buttons = form.findChildren<QAbstractButton*>();
+        return std::none_of(buttons.begin(), buttons.end(),
+                            [](const QAbstractButton* button) { return button->isDown(); });
+    };
+    EXPECT_TRUE(QTest::qWaitFor(released, 2000)) << "a button stays pressed";
+}
+
+// Over the selector's field, as the pointer would be; the field leaves the
+// wheel to its selector.
+void QtDriver::wheel(const std::string& selector, int notches)
+{
+    QComboBox& box = control<QComboBox>(selector);
+    const QPointF at = box.lineEdit()->geometry().center();
+    QWheelEvent turned(at, box.mapToGlobal(at), {},
+                       QPoint(0, -notches * QWheelEvent::DefaultDeltasPerStep), Qt::NoButton,
+                       Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&box, &turned);
 }
 
 void QtDriver::type(const std::string& selector, const std::string& text)
@@ -387,6 +415,15 @@ void QtDriver::runOutOfMemory()
 }
 
 std::optional<scenarios::ShownErrorBox> QtDriver::lastErrorBox() { return errorBox; }
+
+// The tooltip, which the progress bar's accessible description repeats.
+std::string QtDriver::progressTip()
+{
+    const QProgressBar& bar = control<QProgressBar>("ProgressBar1");
+    EXPECT_EQ(bar.accessibleDescription(), bar.toolTip());
+    return bar.toolTip().toStdString();
+}
+
 
 int QtDriver::dialogRuns() { return openDialogRuns; }
 

@@ -13,7 +13,7 @@ using ProgressToolTipTest = WindowTest;
 TEST_F(ProgressToolTipTest, NamesTheFileTheSeedAndTheCommandOfTheLastMissionWritten)
 {
     QProgressBar& bar = control<QProgressBar>("ProgressBar1");
-    EXPECT_EQ(bar.toolTip(), "");
+    EXPECT_EQ(bar.toolTip(), "Generate Mission writes " + missionPath());
 
     type(selector("Player"), "Rafale C");
     control<QSlider>("Skill").setValue(3);
@@ -26,13 +26,15 @@ TEST_F(ProgressToolTipTest, NamesTheFileTheSeedAndTheCommandOfTheLastMissionWrit
                             seed;
     EXPECT_EQ(bar.toolTip(), written);
 
-    // A mission that cannot be saved leaves the tip as it was.
+    // A mission that cannot be saved is told as the error box tells it.
     ASSERT_TRUE(QFile::remove(MissionFileName));
     ASSERT_TRUE(QDir().mkdir(MissionFileName));
     form.setSeedSource([] { return 7u; });
     control<QPushButton>("Generate").click();
-    EXPECT_EQ(errors, QStringList{saveErrorText("Cannot create file vaskel.m", "Is a directory")});
-    EXPECT_EQ(bar.toolTip(), written);
+    const QString failure = saveErrorText("Cannot create file vaskel.m", "Is a directory");
+    EXPECT_EQ(errors, QStringList{failure});
+    EXPECT_EQ(bar.toolTip(), "The last save failed: " + failure);
+    EXPECT_FALSE(bar.toolTip().contains("Wrote"));
 
     ASSERT_TRUE(QDir().rmdir(MissionFileName));
     control<QPushButton>("Generate").click();

@@ -96,14 +96,23 @@ inline void answerErrorBox(ShownBox& shown)
 // land there. Missions use FixedSeed and errors are collected, not shown.
 class WindowTest : public ::testing::Test {
 protected:
-    WindowTest() : previousDirectory(std::filesystem::current_path())
+    // The working directory for the life of the test, from before the window is made.
+    struct WorkingIn {
+        explicit WorkingIn(const QTemporaryDir& folder) : previous(std::filesystem::current_path())
+        {
+            std::filesystem::current_path(folder.path().toStdString());
+        }
+        WorkingIn(const WorkingIn&) = delete;
+        WorkingIn& operator=(const WorkingIn&) = delete;
+        ~WorkingIn() { std::filesystem::current_path(previous); }
+        std::filesystem::path previous;
+    };
+
+    WindowTest()
     {
-        std::filesystem::current_path(directory.path().toStdString());
         form.setSeedSource([] { return FixedSeed; });
         form.setErrorPresenter([this](const QString& text) { errors << text; });
     }
-
-    ~WindowTest() override { std::filesystem::current_path(previousDirectory); }
 
     template <typename Widget>
     Widget& control(const char* name)
@@ -173,7 +182,7 @@ protected:
     }
 
     QTemporaryDir directory;
-    std::filesystem::path previousDirectory;
+    WorkingIn workingIn{directory};
     TForm1 form;
     QStringList errors;
 };

@@ -50,7 +50,8 @@ std::wstring saveErrorText(const std::filesystem::path& folder, std::wstring_vie
 TEST_F(WindowTest, TheProgressTooltipNamesTheFileTheSeedAndTheCommandOnThreeLines)
 {
     HWND bar = control("ProgressBar1");
-    EXPECT_EQ(tooltipText(form->progressTooltip(), form->handle(), bar), L"");
+    EXPECT_EQ(tooltipText(form->progressTooltip(), form->handle(), bar),
+              L"Generate Mission writes " + (folder.path() / L"vaskel.m").wstring());
     retype(control("Player"), L"Rafale C");
     click(control("Generate"));
     MissionSettings settings;

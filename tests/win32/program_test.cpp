@@ -90,7 +90,7 @@ TEST(Program, QuitAndCloseEndTheProgramWithStatusZero)
     const Ending endings[] = {
         {"Quit",
          [](HWND window) {
-             HWND quit = ::FindWindowExW(window, nullptr, L"Button", L"Quit");
+             HWND quit = ::FindWindowExW(window, nullptr, L"Button", L"&Quit");
              ::PostMessageW(quit, BM_CLICK, 0, 0);
          }},
         {"close", [](HWND window) { ::PostMessageW(window, WM_SYSCOMMAND, SC_CLOSE, 0); }},

@@ -5,6 +5,7 @@
 #include "win32/selector.h"
 
 #include <new>
+#include <cwchar>
 
 namespace qor::win32::test {
 namespace {
@@ -196,6 +197,24 @@ void Win32Driver::press(Key key)
     HWND focused = ::GetFocus();
     ::PostMessageW(focused, WM_KEYDOWN, pressed.key, 1 | extended);
     ::PostMessageW(focused, WM_KEYUP, pressed.key, LPARAM(0xC0000001) | extended);
+    pump();
+}
+
+// The character with Alt held, as the keyboard's translation posts it.
+void Win32Driver::pressAlt(char letter)
+{
+    constexpr LPARAM AltHeld = LPARAM(1) << 29;
+    const auto lower = wchar_t(letter >= 'A' && letter <= 'Z' ? letter - 'A' + 'a' : letter);
+    HWND focused = ::GetFocus();
+    ::PostMessageW(focused, WM_SYSCHAR, lower, 1 | AltHeld);
+    pump();
+}
+
+// Posted to the selector under the pointer, as Windows sends it there.
+void Win32Driver::wheel(const std::string& selector, int notches)
+{
+    ::PostMessageW(control(selector), WM_MOUSEWHEEL, MAKEWPARAM(0, -notches * WHEEL_DELTA),
+                   0);
     pump();
 }
 
@@ -417,6 +436,22 @@ bool Win32Driver::windowOpen()
 bool Win32Driver::configureShowing()
 {
     return form.configure().isShowing() || ::IsWindowVisible(form.configure().handle());
+}
+
+// The text the tooltip shows, its lines ended by '\n' again.
+std::string Win32Driver::progressTip()
+{
+    std::wstring text(4096, L'\0');
+    TTTOOLINFOW info{};
+    info.cbSize = sizeof(info);
+    info.hwnd = form.handle();
+    info.uId = reinterpret_cast<UINT_PTR>(controlOf(form, "ProgressBar1"));
+    info.lpszText = text.data();
+    ::SendMessageW(form.progressTooltip(), TTM_GETTEXTW, text.size(),
+                   reinterpret_cast<LPARAM>(&info));
+    text.resize(std::wcslen(text.c_str()));
+    std::erase(text, L'\r');
+    return utf8(text);
 }
 
 std::string Win32Driver::location()

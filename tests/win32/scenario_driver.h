@@ -27,6 +27,8 @@ public:
     void mouseClick(const std::string& control) override;
     void focus(const std::string& control) override;
     void press(scenarios::Key key) override;
+    void pressAlt(char letter) override;
+    void wheel(const std::string& selector, int notches) override;
     void type(const std::string& selector, const std::string& text) override;
     void dropWithMouse(const std::string& selector) override;
     void clickEntry(const std::string& selector, const std::string& entry) override;
@@ -64,6 +66,7 @@ public:
     bool configureShowing() override;
     std::string location() override;
     int dialogRuns() override;
+    std::string progressTip() override;
 
 private:
     HWND control(const std::string& name) const;
