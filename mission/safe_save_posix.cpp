@@ -270,10 +270,14 @@ ResolvedName failedWalk(std::string cause)
 }
 
 // The walk's end at a part it cannot open: the name of a new file where the
-// last part is not there, else the system's cause.
-ResolvedName endAtMissingPart(ResolvedName& walk, const std::string& part, bool last)
+// last part is not there, else the system's cause. A descriptor that is not
+// open is no new file to make in /proc's list.
+ResolvedName endAtMissingPart(ResolvedName& walk, const std::string& part, bool last,
+                              const fs::path& name)
 {
     if (errno != ENOENT || !last) return failedWalk(systemCause(errno));
+    if (isDescriptorNumber(part) && isOwnDescriptorFolder(walk.folder.get()))
+        return failedWalk(notOpenCause(name));
     walk.path /= part;
     return std::move(walk);
 }
@@ -295,11 +299,14 @@ std::optional<ResolvedName> stepInto(ResolvedName& walk, FileDescriptor& next,
 // The walk past a link that the kernel makes (as /proc's are), which names
 // no path to walk: the file this process holds open where the link is the
 // last part, else the folder the link leads to. Nothing where the walk goes on.
-std::optional<ResolvedName> stepThroughKernelLink(ResolvedName& walk, const std::string& part,
-                                                  const std::string& target, bool last)
+std::optional<ResolvedName> stepThroughKernelLink(ResolvedName& walk, const FileDescriptor& link,
+                                                  const std::string& part,
+                                                  const std::string& target, bool last,
+                                                  const fs::path& name)
 {
     if (last) {
-        walk.descriptor = ownDescriptor(walk.folder.get(), part);
+        walk.descriptor = ownDescriptor(walk.folder.get(), part, {walk.folder.get(), link.get()});
+        if (walk.descriptor == ClosedDescriptor) return failedWalk(notOpenCause(name));
         if (walk.descriptor < 0) return failedWalk(std::string(detail::OthersOpenFileCause));
         walk.path = target;
         return std::move(walk);
@@ -328,13 +335,8 @@ ResolvedName resolveLinks(const fs::path& name)
         FileDescriptor next(
             ::openat(walk.folder.get(), part.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
         struct stat status;
-        if (!next.valid() || ::fstat(next.get(), &status) != 0) {
-            if (errno != ENOENT || !last) return failedWalk(systemCause(errno));
-            if (isDescriptorNumber(part) && isOwnDescriptorFolder(walk.folder.get()))
-                return failedWalk(notOpenCause(name));
-            walk.path /= part;
-            return walk;
-        }
+        if (!next.valid() || ::fstat(next.get(), &status) != 0)
+            return endAtMissingPart(walk, part, last, name);
         if (!S_ISLNK(status.st_mode)) {
             if (auto end = stepInto(walk, next, status, part, last)) return std::move(*end);
             continue;
@@ -345,20 +347,8 @@ ResolvedName resolveLinks(const fs::path& name)
         const std::string target = linkTarget(next.get());
         if (target.empty()) return failedWalk(systemCause(errno));
         if (isKernelLink(walk.folder.get(), target)) {
-            if (last) {
-                walk.descriptor =
-                    ownDescriptor(walk.folder.get(), part, {walk.folder.get(), next.get()});
-                if (walk.descriptor == ClosedDescriptor) return failedWalk(notOpenCause(name));
-                if (walk.descriptor < 0)
-                    return failedWalk(std::string(detail::OthersOpenFileCause));
-                walk.path = target;
-                return walk;
-            }
-            FileDescriptor folder(
-                ::openat(walk.folder.get(), part.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-            if (!folder.valid()) return failedWalk(systemCause(errno));
-            enterFolder(walk, folder, ".");
-            walk.path = target;
+            if (auto end = stepThroughKernelLink(walk, next, part, target, last, name))
+                return std::move(*end);
             continue;
         }
         std::deque<std::string> followed = partsOf(target);

@@ -273,6 +273,7 @@ TEST(WindowRules, ToolTipGivesTheCommandForCmdByTheProgramsPath)
     const CommandForm cmd{"C:\\Program Files\\QOR\\qor-mission.exe", Shell::Cmd};
     EXPECT_EQ(progressToolTip(settings, 7, "C:\\Games\\QOR\\vaskel.m", cmd),
               "Wrote C:\\Games\\QOR\\vaskel.m\n"
+              "warning: weather \"100% \"clear\"\" is not in the catalogue; using DAY2E.LAY\n"
               "Seed 7. To write this vaskel.m again:\n"
               "\"C:\\Program Files\\QOR\\qor-mission.exe\" --aircraft \"Rafale C\" "
               "--weather ^\"100^\"%^\" \\^\"clear\\^\"^\" --seed 7");
