@@ -424,7 +424,6 @@ std::string QtDriver::progressTip()
     return bar.toolTip().toStdString();
 }
 
-
 int QtDriver::dialogRuns() { return openDialogRuns; }
 
 }  // namespace qor::ui::test

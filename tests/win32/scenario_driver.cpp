@@ -4,8 +4,8 @@
 #include "platform/windows_text.h"
 #include "win32/selector.h"
 
-#include <new>
 #include <cwchar>
+#include <new>
 
 namespace qor::win32::test {
 namespace {
@@ -213,8 +213,7 @@ void Win32Driver::pressAlt(char letter)
 // Posted to the selector under the pointer, as Windows sends it there.
 void Win32Driver::wheel(const std::string& selector, int notches)
 {
-    ::PostMessageW(control(selector), WM_MOUSEWHEEL, MAKEWPARAM(0, -notches * WHEEL_DELTA),
-                   0);
+    ::PostMessageW(control(selector), WM_MOUSEWHEEL, MAKEWPARAM(0, -notches * WHEEL_DELTA), 0);
     pump();
 }
 
