@@ -216,10 +216,10 @@ struct ExpectProgressTip {
     std::string text;
 };
 
-using Action =
-    std::variant<Click, MouseClick, Focus, Press, PressAlt, Wheel, Type, DropWithMouse, PickWithMouse, PickWithKeys,
-                 SetCheck, FailSave, LetSaveSucceed, PutMission, SeedFrom, RunOutOfMemory,
-                 ShowErrorBoxes, RecordProgress, Locate, TypeLocation, ShowConfigure>;
+using Action = std::variant<Click, MouseClick, Focus, Press, PressAlt, Wheel, Type, DropWithMouse,
+                            PickWithMouse, PickWithKeys, SetCheck, FailSave, LetSaveSucceed,
+                            PutMission, SeedFrom, RunOutOfMemory, ShowErrorBoxes, RecordProgress,
+                            Locate, TypeLocation, ShowConfigure>;
 using Expectation =
     std::variant<ExpectText, ExpectCaption, ExpectChecked, ExpectEntries, ExpectCurrentEntry,
                  ExpectListClosed, ExpectEnabled, ExpectDefault, ExpectFocus, ExpectSkill,
