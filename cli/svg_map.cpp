@@ -179,7 +179,7 @@ constexpr double FlightDotRadius = 4.5;
 constexpr double PlayerDotRadius = 4;
 constexpr double WingmanRingRadius = 8;
 // How much further out than beside its dot a crowded label may go.
-constexpr double MaxLabelStep = 50;
+constexpr int MaxLabelStep = 50;
 
 // Wider than the letters of the fonts named are on average, bold ones too.
 TextSize sizeOf(std::string_view text, double fontSize, bool bold = false)
@@ -252,7 +252,7 @@ std::vector<TextPlace> flightLabelPlaces(double x, double y)
         return direction > 0 ? "start" : "end";
     };
     std::vector<TextPlace> places;
-    for (double step = 0; step <= MaxLabelStep; step += 10) {
+    for (int step = 0; step <= MaxLabelStep; step += 10) {
         const double beside = 7 + step;
         places.push_back({x + inward * beside, y + 3.5, side(inward)});
         places.push_back({x - inward * beside, y + 3.5, side(-inward)});

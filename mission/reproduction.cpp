@@ -145,7 +145,7 @@ std::string shellQuoted(std::string_view text, Encoding encoding, std::size_t li
 std::string cmdQuoted(std::string_view text, Encoding encoding, std::size_t limit)
 {
     const bool asItIs = text.size() <= limit && showsAsItIs(text, encoding);
-    const std::string shown = asItIs ? std::string(text) : shownText(text, limit, encoding);
+    std::string shown = asItIs ? std::string(text) : shownText(text, limit, encoding);
     if (asItIs && !shown.empty() && std::ranges::all_of(shown, isCmdLiteral)) return shown;
     return CmdArgument(shown).take();
 }

@@ -226,7 +226,8 @@ bool isKernelLink(int folder, const std::string& target)
 // this thread's.
 bool isOwnDescriptorFolder(int folder)
 {
-    struct stat held, own;
+    struct stat held;
+    struct stat own;
     if (::fstat(folder, &held) != 0) return false;
     for (const char* path : {"/proc/self/fd", "/proc/thread-self/fd"})
         if (::stat(path, &own) == 0 && own.st_dev == held.st_dev && own.st_ino == held.st_ino)
@@ -236,7 +237,8 @@ bool isOwnDescriptorFolder(int folder)
 
 bool isDescriptorNumber(const std::string& name)
 {
-    return !name.empty() && name.find_first_not_of("0123456789") == name.npos && name.size() <= 9;
+    return !name.empty() && name.find_first_not_of("0123456789") == std::string::npos &&
+           name.size() <= 9;
 }
 
 // What a name of /proc's list of descriptors leads to.
@@ -251,7 +253,8 @@ int ownDescriptor(int folder, const std::string& name, std::initializer_list<int
 {
     if (!isDescriptorNumber(name)) return OthersDescriptor;
     const int descriptor = std::stoi(name);
-    struct stat held, named;
+    struct stat held;
+    struct stat named;
     const bool open =
         std::ranges::find(walks, descriptor) == walks.end() && ::fstat(descriptor, &held) == 0;
     if (open && ::fstatat(folder, name.c_str(), &named, 0) == 0 && held.st_dev == named.st_dev &&
@@ -430,7 +433,8 @@ void removeStaleTemporaries(const fs::path& folder)
     if (!directory) return;
     const int folderFd = ::dirfd(directory);
     const std::string ownStart = ownTemporaryStart();
-    int candidates = 0, othersLookedAt = 0;
+    int candidates = 0;
+    int othersLookedAt = 0;
     while (const dirent* entry = ::readdir(directory)) {
         struct stat named;
         if (!detail::isTemporaryName(entry->d_name) ||
@@ -623,7 +627,8 @@ std::optional<AccessList> accessListOf(int fd, const struct stat& earlier)
         return AccessList{
             {OwnerEntry, bits(6), NoId}, {GroupEntry, bits(3), NoId}, {OthersEntry, bits(0), NoId}};
     }
-    constexpr std::size_t Header = 4, EntrySize = 8;
+    constexpr std::size_t Header = 4;
+    constexpr std::size_t EntrySize = 8;
     if (size < static_cast<ssize_t>(Header) || (size - Header) % EntrySize != 0)
         return std::nullopt;
     AccessList list((static_cast<std::size_t>(size) - Header) / EntrySize);
@@ -750,7 +755,8 @@ bool setAccessList(int fd, const AccessList& list, bool hadList)
 // than anyone.
 bool keepAccess(int fd, int earlierFd, const struct stat& earlier)
 {
-    bool ownerGiven = false, groupGiven = false;
+    bool ownerGiven = false;
+    bool groupGiven = false;
     std::optional<AccessList> list = accessListOf(earlierFd, earlier);
     if (!list || !giveOwnerAndGroup(fd, earlier, ownerGiven, groupGiven)) return false;
     const bool hadList = list->size() > 3;
@@ -1025,7 +1031,8 @@ int openDescriptorNamed(const std::string& fileName)
 
 bool writesIntoStandardOutput(const std::string& fileName)
 {
-    struct stat output, named;
+    struct stat output;
+    struct stat named;
     if (fileName.empty() || ::fstat(STDOUT_FILENO, &output) != 0) return false;
     const int descriptor = openDescriptorNamed(fileName);
     const bool found = descriptor >= 0

@@ -155,7 +155,7 @@ std::uint32_t userMark()
         HANDLE token = nullptr;
         alignas(TOKEN_USER) std::byte buffer[sizeof(TOKEN_USER) + SECURITY_MAX_SID_SIZE];
         DWORD size = 0;
-        std::uint32_t hash = 2166136261u;  // FNV-1a
+        std::uint32_t hash = 2166136261U;  // FNV-1a
         if (openToken && tokenInformation &&
             openToken(::GetCurrentProcess(), TOKEN_QUERY, &token)) {
             if (tokenInformation(token, TokenUser, buffer, sizeof buffer, &size)) {
@@ -163,7 +163,7 @@ std::uint32_t userMark()
                     static_cast<const std::byte*>(reinterpret_cast<TOKEN_USER*>(buffer)->User.Sid);
                 const std::size_t sidSize = 8 + 4 * std::to_integer<std::size_t>(sid[1]);
                 for (std::size_t i = 0; i < sidSize; ++i)
-                    hash = (hash ^ std::to_integer<std::uint32_t>(sid[i])) * 16777619u;
+                    hash = (hash ^ std::to_integer<std::uint32_t>(sid[i])) * 16777619U;
             }
             ::CloseHandle(token);
         }
@@ -412,7 +412,7 @@ bool mayBecomeAliasOf(const std::wstring& alias, const std::wstring& longName)
     const ShortNameParts long_ = shortNameParts(longName);
     const std::size_t tilde = short_.base.find(L'~');
     if (!isShortName(short_) || tilde == 0 || tilde == std::wstring::npos ||
-        alias.find_first_of(L" ") != std::wstring::npos)
+        alias.find_first_of(L' ') != std::wstring::npos)
         return false;
     if (isShortName(long_) && longName.find(L' ') == std::wstring::npos &&
         std::count(longName.begin(), longName.end(), L'.') <= 1)
