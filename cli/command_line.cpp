@@ -1,7 +1,9 @@
 #include "cli/command_line.h"
 
 #include "cli/check_command.h"
+#ifndef _WIN32
 #include "cli/menu_entry.h"
+#endif
 #include "cli/suggestion.h"
 #include "cli/summary.h"
 #include "cli/svg_map.h"
@@ -429,12 +431,19 @@ ExitCode runCommand(std::span<const std::string_view> arguments, TextOutput& out
             return ExitCode::Success;
         case CommandAction::Check:
             return checkMissionFile(*request.checkFile, out, err, terminal);
+#ifdef _WIN32
+        case CommandAction::FindQor:
+        case CommandAction::InstallMenuEntry:
+        case CommandAction::RemoveMenuEntry:
+            return ExitCode::BadUsage;  // no option asks for them on Windows
+#else
         case CommandAction::FindQor:
             return findQorFolders(out, err, terminal);
         case CommandAction::InstallMenuEntry:
             return installMenuEntry(*request.menuEntryFolder, out, err, terminal);
         case CommandAction::RemoveMenuEntry:
             return removeMenuEntry(out, err, terminal);
+#endif
         case CommandAction::Generate:
             break;
     }

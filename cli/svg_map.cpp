@@ -4,7 +4,7 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
+#include <cstdio>
 #include <limits>
 #include <span>
 #include <string_view>
@@ -28,12 +28,14 @@ constexpr std::uint32_t FramePadding = 2000;
 constexpr std::array<std::string_view, format::MaxFlights> FlightColours{
     "#d55e00", "#0072b2", "#009e73", "#cc79a7", "#e69f00", "#56b4e9"};
 
+// By snprintf rather than std::to_chars, whose floating-point tables would
+// add several hundred kilobytes to the Windows command.
 std::string number(double value)
 {
     std::array<char, 32> text{};
-    const auto written =
-        std::to_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed, 1);
-    return {text.data(), written.ptr};
+    const int length = std::snprintf(text.data(), text.size(), "%.1f", value);
+    if (length <= 0) return "0.0";
+    return {text.data(), std::min(std::size_t(length), text.size() - 1)};
 }
 
 // The square of the plane that the plot shows, on grid lines, with every
