@@ -16,6 +16,9 @@ bash scripts/install-deps.sh g++-mingw-w64-x86-64-posix wine wine64 googletest x
 # Fresh wine prefixes of their own, and no dialogs: no debug output and no
 # offer to install Mono or Gecko.
 workdir=$(mktemp -d)
+# wineserver keeps its socket in a folder under TMPDIR, which goes with the rest.
+export TMPDIR="$workdir/tmp"
+mkdir "$TMPDIR"
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 unset WAYLAND_DISPLAY
 source scripts/virtual-display.sh

@@ -5,6 +5,9 @@
 #       starts it and sets $desktop to the X window of the desktop
 
 workdir=$(mktemp -d)
+# wineserver keeps its socket in a folder under TMPDIR, which goes with the rest.
+export TMPDIR="$workdir/tmp"
+mkdir "$TMPDIR"
 export WINEPREFIX="$workdir/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 source scripts/virtual-display.sh
 cleanup() {
