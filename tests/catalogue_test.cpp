@@ -114,12 +114,9 @@ TEST(Catalogue, EnemyModelsKeepTheirIndices)
     // drew by index; a list moved or renamed here and in the catalogue alike
     // no longer gives them.
     const std::array<std::size_t, 3> drawn{10, 24, 16};
-    std::vector<std::string_view> golden;
-    for (const std::string& model : enemyFlightModels(test::readFile(GoldenMission))) {
-        golden.push_back(std::string_view(model));
-    }
-    std::vector<std::string_view> listed;
-    for (const std::size_t index : drawn) listed.push_back(models[index]);
+    const std::vector<std::string> golden = enemyFlightModels(test::readFile(GoldenMission));
+    std::vector<std::string> listed;
+    for (const std::size_t index : drawn) listed.emplace_back(models[index]);
     EXPECT_EQ(golden, listed);
 }
 
