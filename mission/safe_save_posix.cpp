@@ -629,9 +629,9 @@ std::optional<AccessList> accessListOf(int fd, const struct stat& earlier)
     }
     constexpr std::size_t Header = 4;
     constexpr std::size_t EntrySize = 8;
-    if (size < static_cast<ssize_t>(Header) || (size - Header) % EntrySize != 0)
-        return std::nullopt;
-    AccessList list((static_cast<std::size_t>(size) - Header) / EntrySize);
+    const auto length = static_cast<std::size_t>(size);
+    if (length < Header || (length - Header) % EntrySize != 0) return std::nullopt;
+    AccessList list((length - Header) / EntrySize);
     for (std::size_t i = 0; i < list.size(); ++i) {
         const char* at = raw.data() + Header + i * EntrySize;
         std::memcpy(&list[i].tag, at, 2);
