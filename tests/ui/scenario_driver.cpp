@@ -1,5 +1,7 @@
 #include "scenario_driver.h"
 
+#include "../run_program.h"
+
 #include "ui/error_display.h"
 #include "window_fixture.h"
 
@@ -220,9 +222,12 @@ void QtDriver::setCheck(const std::string& name, Check state)
 
 void QtDriver::failSave(SaveFault fault)
 {
-    const bool made = fault == SaveFault::FolderInTheWay
-                          ? QDir().mkdir(MissionFileName)
-                          : QFile::link("/dev/full", MissionFileName);
+    // As root the full disk is a device node of the test's own, so that a
+    // save gone wrong replaces nothing of the machine's; a user, who may make
+    // no device node, links the machine's, which no user's save can replace.
+    const bool made = fault == SaveFault::FolderInTheWay ? QDir().mkdir(MissionFileName)
+                      : ::geteuid() == 0 ? qor::test::makeFullDevice(MissionFileName)
+                                         : QFile::link("/dev/full", MissionFileName);
     ASSERT_TRUE(made);
 }
 
