@@ -117,6 +117,25 @@ protected:
         ::chmod(folder.path().c_str(), 0755);
     }
 
+    static constexpr int CannotMount = 3;
+    static constexpr int CannotGiveOwners = 5;
+
+    // In a child process: a private 64 KiB tmpfs as the place, holding the
+    // target with the earlier text and its owners; 0, or why not.
+    int arrangeOnSmallDisk(const InPlaceTarget& t, const std::string& earlier)
+    {
+        if (::unshare(CLONE_NEWNS) != 0 ||
+            ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::mount("tmpfs", place.c_str(), "tmpfs", 0, "size=64k") != 0)
+            return CannotMount;
+        if (::chown(place.c_str(), t.folderOwner, t.folderOwner) != 0) return CannotGiveOwners;
+        ::chmod(place.c_str(), t.folderMode);
+        writeFile(inside, earlier);
+        ::chmod(inside.c_str(), 0666);
+        if (::chown(inside.c_str(), t.fileOwner, t.fileOwner) != 0) return CannotGiveOwners;
+        return 0;
+    }
+
     void arrange(const InPlaceTarget& t, const std::string& earlier)
     {
         fs::remove_all(place);
@@ -229,22 +248,13 @@ TEST_F(InPlace, ShortWriteLeavesNoTailOfTheEarlierText)
 // namespace of a child process's own.
 TEST_F(InPlace, FullDiskFailsTheSaveBeforeTheEarlierTextChanges)
 {
-    constexpr int CannotMount = 3;
     constexpr int NotFull = 4;
     const std::string earlier = std::string(5000, 'e') + "\r\n";
     for (const InPlaceTarget& t : InPlaceTargets) {
         fs::remove_all(place);
         fs::create_directory(place);
         const int status = inChildProcess([&] {
-            if (::unshare(CLONE_NEWNS) != 0 ||
-                ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-                ::mount("tmpfs", place.c_str(), "tmpfs", 0, "size=64k") != 0)
-                return CannotMount;
-            if (::chown(place.c_str(), t.folderOwner, t.folderOwner) != 0) return 5;
-            ::chmod(place.c_str(), t.folderMode);
-            writeFile(inside, earlier);
-            ::chmod(inside.c_str(), 0666);
-            if (::chown(inside.c_str(), t.fileOwner, t.fileOwner) != 0) return 5;
+            if (const int failed = arrangeOnSmallDisk(t, earlier)) return failed;
             const int filler = ::open((place + "/filler").c_str(), O_WRONLY | O_CREAT, 0600);
             const std::string block(4096, 'f');
             while (::write(filler, block.data(), block.size()) > 0) {
@@ -288,7 +298,6 @@ void fillTheDiskAfterThisCall()
 // small tmpfs in a mount namespace of a child process's own.
 TEST_F(InPlace, DiskFilledAfterAnyCallLeavesAWholeMission)
 {
-    constexpr int CannotMount = 3;
     constexpr int NoSuchCall = 6;
     const std::string earlier = std::string(5000, 'e') + "\r\n";
     int tried = 0, whole = 0;
@@ -297,15 +306,7 @@ TEST_F(InPlace, DiskFilledAfterAnyCallLeavesAWholeMission)
             fs::remove_all(place);
             fs::create_directory(place);
             const int status = inChildProcess([&] {
-                if (::unshare(CLONE_NEWNS) != 0 ||
-                    ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-                    ::mount("tmpfs", place.c_str(), "tmpfs", 0, "size=64k") != 0)
-                    return CannotMount;
-                if (::chown(place.c_str(), t.folderOwner, t.folderOwner) != 0) return 5;
-                ::chmod(place.c_str(), t.folderMode);
-                writeFile(inside, earlier);
-                ::chmod(inside.c_str(), 0666);
-                if (::chown(inside.c_str(), t.fileOwner, t.fileOwner) != 0) return 5;
+                if (const int failed = arrangeOnSmallDisk(t, earlier)) return failed;
                 filler = ::open((place + "/filler").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
                 fillAfter = call;
                 detail::SaveSystemCalls& calls = detail::saveSystemCalls();
