@@ -121,8 +121,15 @@ protected:
         ASSERT_TRUE(folder.isValid());
         form.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-        const QSize frame = form.size() + QSize(2 * FrameSide, TitleBarHeight + FrameSide);
         // The compositor shows the window once it has drawn its first frame.
+        ASSERT_TRUE(waitUntilShown());
+    }
+
+    // Takes what the compositor shows until the window in it has the frame
+    // of the window's size around it.
+    ::testing::AssertionResult waitUntilShown()
+    {
+        const QSize frame = form.size() + QSize(2 * FrameSide, TitleBarHeight + FrameSide);
         const bool shown = QTest::qWaitFor(
             [&] {
                 const std::optional<QImage> taken = screenshot(folder);
@@ -132,9 +139,24 @@ protected:
                 return window.size() == frame;
             },
             20000);
-        ASSERT_TRUE(shown) << "the compositor shows " << window.width() << " x " << window.height()
-                           << ", not the window's frame of " << frame.width() << " x "
-                           << frame.height();
+        if (shown) return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure()
+               << "the compositor shows " << window.width() << " x " << window.height()
+               << ", not the window's frame of " << frame.width() << " x " << frame.height();
+    }
+
+    void expectWholeTitle() const
+    {
+        const QRect titleRoom(window.left() + TitleLeft, window.top() + 2,
+                              window.width() - TitleLeft - TitleRightReserve, TitleBarHeight - 4);
+        const QRgb bar = shot.pixel(titleRoom.left(), window.top() + 1);
+        const Columns title = inkColumns(shot, titleRoom, bar);
+        ASSERT_GT(title.width(), 0) << "no title in the title bar";
+        const int whole = titleInkWidth(form.windowTitle(), darkest(shot, titleRoom), bar);
+        EXPECT_NEAR(title.width(), whole, 3)
+            << "the title bar shows " << title.width() << " pixels of a title " << whole << " wide";
+        EXPECT_GT(title.first, titleRoom.left()) << "the title is cut on the left";
+        EXPECT_LT(title.last, titleRoom.right()) << "the title is cut on the right";
     }
 
     const QRgb background = QColor::fromString(qEnvironmentVariable("QOR_SCREEN_BACKGROUND")).rgb();
@@ -144,18 +166,18 @@ protected:
     QRect window;
 };
 
-TEST_F(WaylandTitleBar, ShowsTheWholeTitle)
+TEST_F(WaylandTitleBar, ShowsTheWholeTitleInItsFirstFrame) { expectWholeTitle(); }
+
+// The bar centres its title anew once it has drawn it, as when the window is
+// made active or resized: here a pixel wider and back.
+TEST_F(WaylandTitleBar, ShowsTheWholeTitleOnceTheBarIsDrawnAgain)
 {
-    const QRect titleRoom(window.left() + TitleLeft, window.top() + 2,
-                          window.width() - TitleLeft - TitleRightReserve, TitleBarHeight - 4);
-    const QRgb bar = shot.pixel(titleRoom.left(), window.top() + 1);
-    const Columns title = inkColumns(shot, titleRoom, bar);
-    ASSERT_GT(title.width(), 0) << "no title in the title bar";
-    const int whole = titleInkWidth(form.windowTitle(), darkest(shot, titleRoom), bar);
-    EXPECT_NEAR(title.width(), whole, 3)
-        << "the title bar shows " << title.width() << " pixels of a title " << whole << " wide";
-    EXPECT_GT(title.first, titleRoom.left()) << "the title is cut on the left";
-    EXPECT_LT(title.last, titleRoom.right()) << "the title is cut on the right";
+    const int width = form.width();
+    form.setFixedWidth(width + 1);
+    ASSERT_TRUE(waitUntilShown());
+    form.setFixedWidth(width);
+    ASSERT_TRUE(waitUntilShown());
+    expectWholeTitle();
 }
 
 }  // namespace
