@@ -12,12 +12,13 @@ namespace qor::ui {
 
 namespace {
 
-// The title bar's geometry, in logical pixels: a frame of 3 on each side; on
-// the left the icon, 22 wide between gaps of 5; on the right a margin of 8,
-// three buttons 18 wide 5 apart and a gap of 5 before the title.
+// The title bar's geometry, in logical pixels from the edges of the frame,
+// which is 3 wide on each side: on the left the icon, 22 wide between gaps of
+// 5; on the right a margin of 8, three buttons 18 wide 5 apart, and a gap of 5
+// before the title.
 constexpr int FrameSide = 3;
 constexpr int TitleLeft = FrameSide + 5 + 22 + 5;
-constexpr int TitleRightReserve = FrameSide + 8 + 3 * 18 + 2 * 5 + 5;
+constexpr int TitleRightReserve = 8 + 3 * 18 + 2 * 5 + 5;
 constexpr int TitlePixelSize = 14;
 // A glyph's ink may reach a pixel past its advance, and the centring rounds.
 constexpr qreal InkSlack = 2;
