@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the tests that run the window on Wayland: a headless Wayland
 # compositor (weston) that draws in memory, on a plain background, and lets
 # weston-screenshooter take what it shows.
