@@ -13,6 +13,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libxml2-utils librsvg2-bin fiu-utils strace
   xvfb x11-utils openbox qt6-gtk-platformtheme xdotool
+  weston qt6-wayland
   desktop-file-utils libgtk-3-bin
   locales libc-l10n
   "$@"

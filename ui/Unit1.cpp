@@ -6,6 +6,7 @@
 #include "ui/form_style.h"
 #include "ui/keyboard.h"
 #include "ui/selector.h"
+#include "ui/title_bar.h"
 #include "window_rules/window_rules.h"
 
 #include <QAbstractButton>
@@ -35,6 +36,7 @@ TForm1::TForm1(QWidget* parent)
     connectHandlers();
     qor::ui::makeMainWindowAccessible(controls);
     qor::ui::useDialogKeyboard(*this);
+    qor::ui::fitTitleBar(*this);
     qor::ui::centreOnScreen(*this);
     controls.get(form1::NATO).setFocus();
     handlers.showMissionTarget();
