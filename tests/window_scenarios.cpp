@@ -743,6 +743,24 @@ Scenario configureEnds()
     return {"DoneEnterEscapeAndCloseEachEndTheConfigureDialog", steps};
 }
 
+// The configure dialog starts at its field; Tab visits Locate and Done and
+// comes back, and Shift+Tab goes back.
+Scenario configureTabOrder()
+{
+    const char* order[] = {"Edit1", "Button1", "Button2"};
+    std::vector<Step> inside{ExpectFocus{order[0]}};
+    for (std::size_t step = 1; step <= std::size(order); ++step) {
+        inside.push_back(Press{Key::Tab});
+        inside.push_back(ExpectFocus{order[step % std::size(order)]});
+    }
+    for (std::size_t step = std::size(order); step > 0; --step) {
+        inside.push_back(Press{Key::BackTab});
+        inside.push_back(ExpectFocus{order[step - 1]});
+    }
+    return {"TabInTheConfigureDialogVisitsTheFieldLocateAndDone",
+            {whileConfigureShows(Ending::Escape, inside), ExpectConfigureHidden{}}};
+}
+
 }  // namespace
 
 const std::vector<Scenario>& windowScenarios()
@@ -795,6 +813,7 @@ const std::vector<Scenario>& windowScenarios()
         locateKeepsTheFolderOnACancel(),
         firstLocateCancelled(),
         configureEnds(),
+        configureTabOrder(),
         tipNamesTheTarget(),
         tipTellsTheFailure(),
         unknownTextsAreTold(),
