@@ -180,14 +180,15 @@ Win32Driver::~Win32Driver()
     boxBeingRead = nullptr;
 }
 
+// Asking makes no dialog window, which is made only when first shown.
 HWND Win32Driver::shownWindow()
 {
-    return configureShowing() ? form.configure().handle() : form.handle();
+    return form.configure().isShowing() ? form.configure().handle() : form.handle();
 }
 
 HWND Win32Driver::control(const std::string& name)
 {
-    if (configureShowing()) return controlOf(form.configure(), name);
+    if (form.configure().isShowing()) return controlOf(form.configure(), name);
     return controlOf(form, name);
 }
 
@@ -401,7 +402,7 @@ bool Win32Driver::isDefault(const std::string& button)
 std::string Win32Driver::focused()
 {
     const qor::layout::WindowLayout& shown =
-        configureShowing() ? qor::layout::ConfigureLayout : qor::layout::MainWindowLayout;
+        form.configure().isShowing() ? qor::layout::ConfigureLayout : qor::layout::MainWindowLayout;
     const auto holder = [this, &shown](HWND focus) -> std::optional<std::string> {
         for (const qor::layout::ControlRow& row : shown.controls) {
             if (control(std::string(row.name)) == focus) return std::string(row.name);
