@@ -669,6 +669,67 @@ Scenario firstLocateCancelled()
             {Locate{std::nullopt}, ExpectLocation{""}}};
 }
 
+// The configure dialog shown modally, the steps taken while it shows, then ended.
+Step whileConfigureShows(Ending ending, std::vector<Step> inside)
+{
+    return Action{ShowConfigure{
+        ending, std::make_shared<const StepsWhileShown>(StepsWhileShown{std::move(inside)})}};
+}
+
+// Each access key of the configure dialog does what its control does; a
+// letter with Alt types nothing into its field, and the main window's keys
+// do nothing while it shows.
+std::vector<Scenario> configureAccessKeys()
+{
+    const std::string typed = "/games/qor/";
+    const std::string located = "D:\\GAMES\\QOR\\";
+    return {
+        {"AltLInTheConfigureDialogGoesToTheLocation",
+         {
+             TypeLocation{typed},
+             whileConfigureShows(Ending::Escape,
+                                 {ExpectFocus{"Edit1"}, Focus{"Button2"}, ExpectFocus{"Button2"},
+                                  PressAlt{'l'}, ExpectFocus{"Edit1"}, ExpectLocation{typed}}),
+             ExpectConfigureHidden{},
+             ExpectLocation{typed},
+         }},
+        {"AltOInTheConfigureDialogLocates",
+         {
+             AnswerFileDialog{located + "QOR.BAT"},
+             whileConfigureShows(
+                 Ending::Done,
+                 {Focus{"Edit1"}, PressAlt{'o'}, ExpectDialogRuns{1}, ExpectLocation{located},
+                  AnswerFileDialog{std::nullopt}, Focus{"Edit1"}, PressAlt{'o'},
+                  ExpectDialogRuns{2}, ExpectLocation{located}}),
+             ExpectConfigureHidden{},
+             ExpectLocation{located},
+             ExpectDialogRuns{2},
+         }},
+        {"AltDInTheConfigureDialogEndsIt",
+         {
+             TypeLocation{typed},
+             whileConfigureShows(Ending::ByAStepWhileShown,
+                                 {Focus{"Edit1"}, PressAlt{'d'}, ExpectConfigureHidden{}}),
+             ExpectLocation{typed},
+             ExpectWindowOpen{true},
+             ExpectNoMission{},
+         }},
+        {"AltInTheConfigureDialogTypesNothingAndNoKeyOfTheMainWindowActs",
+         {
+             TypeLocation{typed},
+             whileConfigureShows(
+                 Ending::EnterInTheField,
+                 {Focus{"Edit1"}, PressAlt{'z'}, PressAlt{'g'}, PressAlt{'n'}, PressAlt{'q'},
+                  ExpectFocus{"Edit1"}, ExpectLocation{typed}, ExpectNoMission{}}),
+             ExpectConfigureHidden{},
+             ExpectLocation{typed},
+             ExpectChecked{"NATO", Check::Unchecked},
+             ExpectWindowOpen{true},
+             ExpectNoMission{},
+         }},
+    };
+}
+
 Scenario configureEnds()
 {
     std::vector<Step> steps{TypeLocation{"/games/qor/"}};
@@ -680,6 +741,24 @@ Scenario configureEnds()
         steps.push_back(ExpectLocation{"/games/qor/"});
     }
     return {"DoneEnterEscapeAndCloseEachEndTheConfigureDialog", steps};
+}
+
+// The configure dialog starts at its field; Tab visits Locate and Done and
+// comes back, and Shift+Tab goes back.
+Scenario configureTabOrder()
+{
+    const char* order[] = {"Edit1", "Button1", "Button2"};
+    std::vector<Step> inside{ExpectFocus{order[0]}};
+    for (std::size_t step = 1; step <= std::size(order); ++step) {
+        inside.push_back(Press{Key::Tab});
+        inside.push_back(ExpectFocus{order[step % std::size(order)]});
+    }
+    for (std::size_t step = std::size(order); step > 0; --step) {
+        inside.push_back(Press{Key::BackTab});
+        inside.push_back(ExpectFocus{order[step - 1]});
+    }
+    return {"TabInTheConfigureDialogVisitsTheFieldLocateAndDone",
+            {whileConfigureShows(Ending::Escape, inside), ExpectConfigureHidden{}}};
 }
 
 }  // namespace
@@ -734,6 +813,7 @@ const std::vector<Scenario>& windowScenarios()
         locateKeepsTheFolderOnACancel(),
         firstLocateCancelled(),
         configureEnds(),
+        configureTabOrder(),
         tipNamesTheTarget(),
         tipTellsTheFailure(),
         unknownTextsAreTold(),
@@ -742,6 +822,7 @@ const std::vector<Scenario>& windowScenarios()
     static const std::vector<Scenario> withKeys = [] {
         std::vector<Scenario> rows = all;
         for (Scenario& row : accessKeys()) rows.push_back(std::move(row));
+        for (Scenario& row : configureAccessKeys()) rows.push_back(std::move(row));
         return rows;
     }();
     return withKeys;

@@ -16,8 +16,11 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <ostream>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -47,8 +50,9 @@ enum class Check { Unchecked, Checked, Greyed };
 // What makes the next saves fail, until LetSaveSucceed.
 enum class SaveFault { FolderInTheWay, FullDisk };
 
-// How the configure dialog's modal run is ended.
-enum class Ending { Done, EnterInTheField, Escape, TitleBarClose };
+// How the configure dialog's modal run is ended: by the user, or by one of
+// the steps taken while it shows.
+enum class Ending { Done, EnterInTheField, Escape, TitleBarClose, ByAStepWhileShown };
 
 enum class Window { Main, Configure };
 
@@ -67,8 +71,8 @@ struct ErrorText {
     std::optional<std::string> cause;
 };
 
-// Actions. Controls are named as the window layouts name them; those of the
-// configure dialog are reached only by the configure actions.
+// Actions. Controls are named as the window layouts name them: those of the
+// configure dialog while it shows, those of the main window otherwise.
 struct Click {  // as the button's own click message
     std::string control;
 };
@@ -120,14 +124,19 @@ struct SeedFrom {  // the seed of the missions from now on
 struct RunOutOfMemory {};  // the next missions run out of memory
 struct ShowErrorBoxes {};  // errors go to the real error box, answered with OK
 struct RecordProgress {};  // from now, every position the progress bar is given
-struct Locate {            // Locate, with the file dialog's choice; none cancels it
+struct AnswerFileDialog {  // what the file dialog answers when Locate runs it; none cancels it
+    std::optional<std::string> choice;
+};
+struct Locate {  // Locate, with the file dialog's choice; none cancels it
     std::optional<std::string> choice;
 };
 struct TypeLocation {
     std::string text;
 };
-struct ShowConfigure {  // the configure dialog shown modally, then ended
+struct StepsWhileShown;
+struct ShowConfigure {  // the configure dialog shown modally, the steps taken in it, then ended
     Ending ending;
+    std::shared_ptr<const StepsWhileShown> inside = {};
 };
 
 // Checks.
@@ -219,7 +228,7 @@ struct ExpectProgressTip {
 using Action = std::variant<Click, MouseClick, Focus, Press, PressAlt, Wheel, Type, DropWithMouse,
                             PickWithMouse, PickWithKeys, SetCheck, FailSave, LetSaveSucceed,
                             PutMission, SeedFrom, RunOutOfMemory, ShowErrorBoxes, RecordProgress,
-                            Locate, TypeLocation, ShowConfigure>;
+                            AnswerFileDialog, Locate, TypeLocation, ShowConfigure>;
 using Expectation =
     std::variant<ExpectText, ExpectCaption, ExpectChecked, ExpectEntries, ExpectCurrentEntry,
                  ExpectListClosed, ExpectEnabled, ExpectDefault, ExpectFocus, ExpectSkill,
@@ -230,6 +239,10 @@ using Expectation =
 // Each kind has one visitor below, with a case for every alternative and none
 // for the rest, so that a step without its case does not compile.
 using Step = std::variant<Action, Expectation>;
+
+struct StepsWhileShown {
+    std::vector<Step> steps;
+};
 
 struct Scenario {
     std::string name;  // a GoogleTest name: letters and digits
@@ -274,9 +287,13 @@ public:
     virtual void runOutOfMemory() = 0;
     virtual void showErrorBoxes() = 0;
     virtual void recordProgress() = 0;
-    virtual void locate(const std::optional<std::string>& choice) = 0;
+    virtual void answerFileDialog(const std::optional<std::string>& choice) = 0;
+    virtual void locate() = 0;
     virtual void typeLocation(const std::string& text) = 0;
-    virtual void showConfigure(Ending ending) = 0;
+    // Runs the dialog modally; whileShown runs inside the run, once the dialog
+    // is active, and the ending then ends the run, which must be over by then
+    // when the steps were to end it.
+    virtual void showConfigure(Ending ending, const std::function<void()>& whileShown) = 0;
 
     virtual std::string text(const std::string& control) = 0;
     virtual std::string caption(Window window) = 0;
@@ -350,6 +367,8 @@ struct Overloaded : Ts... {
     using Ts::operator()...;
 };
 
+inline void runSteps(std::span<const Step> steps, WindowDriver& window);
+
 inline void takeAction(WindowDriver& window, const Action& step)
 {
     std::visit(Overloaded{
@@ -375,9 +394,17 @@ inline void takeAction(WindowDriver& window, const Action& step)
                    [&](const RunOutOfMemory&) { window.runOutOfMemory(); },
                    [&](const ShowErrorBoxes&) { window.showErrorBoxes(); },
                    [&](const RecordProgress&) { window.recordProgress(); },
-                   [&](const Locate& s) { window.locate(s.choice); },
+                   [&](const AnswerFileDialog& s) { window.answerFileDialog(s.choice); },
+                   [&](const Locate& s) {
+                       window.answerFileDialog(s.choice);
+                       window.locate();
+                   },
                    [&](const TypeLocation& s) { window.typeLocation(s.text); },
-                   [&](const ShowConfigure& s) { window.showConfigure(s.ending); },
+                   [&](const ShowConfigure& s) {
+                       window.showConfigure(s.ending, [&] {
+                           if (s.inside) runSteps(s.inside->steps, window);
+                       });
+                   },
                },
                step);
 }
@@ -451,17 +478,23 @@ inline void checkResult(WindowDriver& window, const Expectation& step)
         step);
 }
 
-inline void runScenario(const Scenario& scenario, WindowDriver& window)
+// Steps inside a ShowConfigure are numbered within it, after its own number.
+inline void runSteps(std::span<const Step> steps, WindowDriver& window)
 {
-    for (std::size_t index = 0; index < scenario.steps.size(); ++index) {
+    for (std::size_t index = 0; index < steps.size(); ++index) {
         SCOPED_TRACE(testing::Message() << "step " << index + 1);
         std::visit(Overloaded{
                        [&](const Action& action) { takeAction(window, action); },
                        [&](const Expectation& check) { checkResult(window, check); },
                    },
-                   scenario.steps[index]);
+                   steps[index]);
         if (testing::Test::HasFatalFailure()) return;
     }
+}
+
+inline void runScenario(const Scenario& scenario, WindowDriver& window)
+{
+    runSteps(scenario.steps, window);
 }
 
 // Every scenario both windows must pass.

@@ -82,7 +82,7 @@ QtKey qtKey(Key key)
 }
 
 // Ends the configure dialog's modal run as the user would.
-void end(TConfigure& shown, Ending ending)
+void endAsTheUser(TConfigure& shown, Ending ending)
 {
     switch (ending) {
         case Ending::Done:
@@ -97,7 +97,21 @@ void end(TConfigure& shown, Ending ending)
         case Ending::Escape:
             QTest::keyClick(&shown, Qt::Key_Escape);
             break;
+        case Ending::ByAStepWhileShown:
+            break;
     }
+}
+
+// Should the dialog still show, the ending failed: the run is ended all the
+// same, so that the test goes on.
+void end(TConfigure& shown, Ending ending)
+{
+    endAsTheUser(shown, ending);
+    if (!shown.isVisible()) return;
+    ADD_FAILURE() << (ending == Ending::ByAStepWhileShown
+                          ? "the steps left the configure dialog showing"
+                          : "the ending left the configure dialog showing");
+    shown.reject();
 }
 
 scenarios::ShownErrorBox readBox(const ShownBox& shown)
@@ -122,6 +136,7 @@ QtDriver::~QtDriver() { QObject::disconnect(progressRecording); }
 template <typename Widget>
 Widget& QtDriver::control(const std::string& name)
 {
+    if (configureShowing()) return dialogControl<Widget>(name.c_str());
     return child<Widget>(form, name.c_str());
 }
 
@@ -261,8 +276,7 @@ void QtDriver::recordProgress()
                          [this](int value) { positions.push_back(value); });
 }
 
-// The file dialog answers with the choice, or is cancelled.
-void QtDriver::locate(const std::optional<std::string>& choice)
+void QtDriver::answerFileDialog(const std::optional<std::string>& choice)
 {
     if (!openDialogScripted) {
         form.configure().setOpenDialog([this](QString& fileName) {
@@ -272,8 +286,9 @@ void QtDriver::locate(const std::optional<std::string>& choice)
         openDialogScripted = true;
     }
     openDialogChoice = choice ? std::optional(qText(*choice)) : std::nullopt;
-    dialogControl<QPushButton>("Button1").click();
 }
+
+void QtDriver::locate() { dialogControl<QPushButton>("Button1").click(); }
 
 void QtDriver::typeLocation(const std::string& text)
 {
@@ -283,17 +298,22 @@ void QtDriver::typeLocation(const std::string& text)
 }
 
 // The modal run as the main window starts it, which every ending cancels.
-void QtDriver::showConfigure(Ending ending)
+// The steps run inside it, from its own event loop, where the keyboard's
+// input goes to the dialog.
+void QtDriver::showConfigure(Ending ending, const std::function<void()>& whileShown)
 {
-    QTimer::singleShot(0, [ending] {
-        auto* shown = qobject_cast<TConfigure*>(QApplication::activeModalWidget());
-        if (!shown) {
+    TConfigure& dialog = form.configure();
+    QTimer::singleShot(0, &dialog, [&dialog, ending, &whileShown] {
+        if (QApplication::activeModalWidget() != &dialog) {
             ADD_FAILURE() << "the configure dialog is not shown modally";
-            return;
+        } else if (!QTest::qWaitFor([&dialog] { return dialog.isActiveWindow(); })) {
+            ADD_FAILURE() << "the configure dialog did not become active";
+        } else {
+            whileShown();
         }
-        end(*shown, ending);
+        end(dialog, ending);
     });
-    EXPECT_EQ(form.configure().exec(), QDialog::Rejected);
+    EXPECT_EQ(dialog.exec(), QDialog::Rejected);
 }
 
 std::string QtDriver::text(const std::string& name)

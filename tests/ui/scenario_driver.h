@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <functional>
 #include <utility>
 
 #include <optional>
@@ -42,9 +43,10 @@ public:
     void runOutOfMemory() override;
     void showErrorBoxes() override;
     void recordProgress() override;
-    void locate(const std::optional<std::string>& choice) override;
+    void answerFileDialog(const std::optional<std::string>& choice) override;
+    void locate() override;
     void typeLocation(const std::string& text) override;
-    void showConfigure(scenarios::Ending ending) override;
+    void showConfigure(scenarios::Ending ending, const std::function<void()>& whileShown) override;
 
     std::string text(const std::string& control) override;
     std::string caption(scenarios::Window which) override;
@@ -71,6 +73,8 @@ public:
     std::string progressTip() override;
 
 private:
+    // The named control of the configure dialog while it shows, else of the
+    // main window.
     template <typename Widget>
     Widget& control(const std::string& name);
     template <typename Widget>

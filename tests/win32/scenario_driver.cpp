@@ -112,11 +112,7 @@ void pressIn(TConfigure& dialog, std::string_view name, UINT key)
     ::PostMessageW(controlOf(dialog, name), WM_KEYDOWN, key, 1);
 }
 
-TConfigure* shownDialog = nullptr;
-Ending currentEnding = Ending::Done;
-int timerTicks = 0;
-
-void end(TConfigure& dialog, Ending ending)
+void endAsTheUser(TConfigure& dialog, Ending ending)
 {
     switch (ending) {
         case Ending::Done:
@@ -131,20 +127,42 @@ void end(TConfigure& dialog, Ending ending)
         case Ending::TitleBarClose:
             ::PostMessageW(dialog.handle(), WM_SYSCOMMAND, SC_CLOSE, 0);
             break;
+        case Ending::ByAStepWhileShown:
+            break;
     }
 }
 
-// Ends the modal run once; should the dialog still show some ticks later,
-// the ending failed, and Done ends the run so that the test goes on.
-void CALLBACK endConfigure(HWND, UINT, UINT_PTR timer, DWORD)
+// The configure dialog's modal run that the timer drives.
+struct ModalRun {
+    TConfigure* dialog = nullptr;
+    Ending ending = Ending::Done;
+    const std::function<void()>* whileShown = nullptr;
+    bool stepsTaken = false;
+    bool ended = false;
+    int ticksSinceEnding = 0;
+};
+ModalRun modalRun;
+
+// Takes the steps inside the run, then ends it. A tick that comes while the
+// steps deliver messages is left alone; should the dialog still show some
+// ticks after the ending, the ending failed, and Done ends the run so that
+// the test goes on.
+void CALLBACK driveConfigure(HWND, UINT, UINT_PTR timer, DWORD)
 {
-    ++timerTicks;
-    if (timerTicks == 1) {
-        end(*shownDialog, currentEnding);
-    } else if (timerTicks == 10) {
+    ModalRun& run = modalRun;
+    if (!run.stepsTaken) {
+        run.stepsTaken = true;
+        (*run.whileShown)();
+        if (run.ending == Ending::ByAStepWhileShown && run.dialog->isShowing()) {
+            ADD_FAILURE() << "the steps left the configure dialog showing";
+            run.dialog->Button2Click();
+        }
+        endAsTheUser(*run.dialog, run.ending);
+        run.ended = true;
+    } else if (run.ended && ++run.ticksSinceEnding == 10) {
         ::KillTimer(nullptr, timer);
         ADD_FAILURE() << "the ending left the configure dialog showing";
-        shownDialog->Button2Click();
+        run.dialog->Button2Click();
     }
 }
 
@@ -162,7 +180,17 @@ Win32Driver::~Win32Driver()
     boxBeingRead = nullptr;
 }
 
-HWND Win32Driver::control(const std::string& name) const { return controlOf(form, name); }
+// Asking makes no dialog window, which is made only when first shown.
+HWND Win32Driver::shownWindow()
+{
+    return form.configure().isShowing() ? form.configure().handle() : form.handle();
+}
+
+HWND Win32Driver::control(const std::string& name)
+{
+    if (form.configure().isShowing()) return controlOf(form.configure(), name);
+    return controlOf(form, name);
+}
 
 void Win32Driver::pump()
 {
@@ -184,7 +212,7 @@ void Win32Driver::mouseClick(const std::string& name) { win32::test::mouseClick(
 // As Tab moves it, so that a button it lands on becomes the default.
 void Win32Driver::focus(const std::string& name)
 {
-    ::SendMessageW(form.handle(), WM_NEXTDLGCTL, WPARAM(control(name)), TRUE);
+    ::SendMessageW(shownWindow(), WM_NEXTDLGCTL, WPARAM(control(name)), TRUE);
     pump();
 }
 
@@ -273,8 +301,7 @@ void Win32Driver::recordProgress()
         std::make_unique<MessageRecorder>(control("ProgressBar1"), std::vector<UINT>{PBM_SETPOS});
 }
 
-// The file dialog answers with the choice, or is cancelled.
-void Win32Driver::locate(const std::optional<std::string>& choice)
+void Win32Driver::answerFileDialog(const std::optional<std::string>& choice)
 {
     if (!openDialogScripted) {
         form.configure().setOpenFileRunner([this](HWND, std::wstring& fileName) {
@@ -286,6 +313,10 @@ void Win32Driver::locate(const std::optional<std::string>& choice)
         openDialogScripted = true;
     }
     openDialogChoice = choice ? std::optional(win32::widen(*choice)) : std::nullopt;
+}
+
+void Win32Driver::locate()
+{
     form.configure().Button1Click();
     pump();
 }
@@ -298,15 +329,15 @@ void Win32Driver::typeLocation(const std::string& text)
     typeInto(field, win32::widen(text));
 }
 
-// The modal run as the main window starts it, ended from a timer inside it.
-void Win32Driver::showConfigure(Ending ending)
+// The modal run as the main window starts it, driven from a timer inside it,
+// whose messages go through the dialog's own loop.
+void Win32Driver::showConfigure(Ending ending, const std::function<void()>& whileShown)
 {
-    shownDialog = &form.configure();
-    currentEnding = ending;
-    timerTicks = 0;
-    const UINT_PTR timer = ::SetTimer(nullptr, 0, 100, endConfigure);
+    modalRun = {&form.configure(), ending, &whileShown};
+    const UINT_PTR timer = ::SetTimer(nullptr, 0, 100, driveConfigure);
     form.ConfigClick();
     ::KillTimer(nullptr, timer);
+    modalRun = {};
     pump();
 }
 
@@ -362,15 +393,18 @@ bool Win32Driver::enabled(const std::string& name) { return ::IsWindowEnabled(co
 
 bool Win32Driver::isDefault(const std::string& button)
 {
-    return ::SendMessageW(form.handle(), DM_GETDEFID, 0, 0) ==
+    return ::SendMessageW(shownWindow(), DM_GETDEFID, 0, 0) ==
            MAKELRESULT(::GetDlgCtrlID(control(button)), DC_HASDEFID);
 }
 
-// The control with the keyboard focus, or the nearest that holds it.
+// The control of the shown window with the keyboard focus, or the nearest
+// that holds it.
 std::string Win32Driver::focused()
 {
-    const auto holder = [this](HWND focus) -> std::optional<std::string> {
-        for (const qor::layout::ControlRow& row : qor::layout::MainWindowLayout.controls) {
+    const qor::layout::WindowLayout& shown =
+        form.configure().isShowing() ? qor::layout::ConfigureLayout : qor::layout::MainWindowLayout;
+    const auto holder = [this, &shown](HWND focus) -> std::optional<std::string> {
+        for (const qor::layout::ControlRow& row : shown.controls) {
             if (control(std::string(row.name)) == focus) return std::string(row.name);
         }
         return std::nullopt;

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -40,9 +41,10 @@ public:
     void runOutOfMemory() override;
     void showErrorBoxes() override;
     void recordProgress() override;
-    void locate(const std::optional<std::string>& choice) override;
+    void answerFileDialog(const std::optional<std::string>& choice) override;
+    void locate() override;
     void typeLocation(const std::string& text) override;
-    void showConfigure(scenarios::Ending ending) override;
+    void showConfigure(scenarios::Ending ending, const std::function<void()>& whileShown) override;
 
     std::string text(const std::string& control) override;
     std::string caption(scenarios::Window which) override;
@@ -69,7 +71,10 @@ public:
     std::string progressTip() override;
 
 private:
-    HWND control(const std::string& name) const;
+    // The configure dialog while it shows, else the main window.
+    HWND shownWindow();
+    // The named control of the shown window.
+    HWND control(const std::string& name);
     // Delivers the waiting messages, remembering whether one ended the program.
     void pump();
 
