@@ -42,10 +42,12 @@ skipped_3_31() {
         "----------------------------------------------------------" ""
 }
 
-# What ctest prints at the end of a run in which the tests named did not run.
+# What ctest prints at the end of a run in which the tests named did not run,
+# each given as "NUMBER - NAME (WHY)", the numbers of a run of 340 tests.
 did_not_run() {
     echo "The following tests did not run:"
-    printf '\t  %s\n' "$@"
+    local test
+    for test in "$@"; do printf '\t%3s - %s\n' "${test%% - *}" "${test#* - }"; done
 }
 
 failures=0
@@ -79,7 +81,7 @@ did_not_run "2 - Users.One (Skipped)" "3 - Users.Two (Skipped)" "4 - Users.Three
 out=$(bash "$1" "$folder" "$ctest_words" 2>&1)
 [ "$out" = "$expected" ] || fail "with ctest's words, says"$'\n'"$out"$'\n'"not"$'\n'"$expected"
 
-did_not_run "2 - Users.One (Skipped)" "10 - Quiet.One (Skipped)" "11 - Quiet.Two (Skipped)" >"$ctest_words"
+did_not_run "2 - Users.One (Skipped)" "10 - Quiet.One (Skipped)" "190 - Quiet.Two (Skipped)" >"$ctest_words"
 out=$(bash "$1" "$folder" "$ctest_words" 2>&1)
 status=$?
 if [ "$status" = 0 ] || [[ $out != *"reasons are not in $log: Quiet.One Quiet.Two" ]]; then
