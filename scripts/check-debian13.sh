@@ -6,8 +6,11 @@
 # it, with the packages apt downloads into it. Each run works in a copy of that
 # root, which it removes afterwards, so every run starts from a fresh system.
 # In the copy it runs, as root, the tree's own test command with warnings as
-# errors (QOR_PRESET=werror bash scripts/test.sh) and then
-# scripts/check-package.sh on that build in build-werror/. Needs root.
+# errors (QOR_PRESET=werror bash scripts/test.sh), whose words it keeps in
+# the cache's test.log, and then scripts/check-package.sh on that build in
+# build-werror/. The test command's words go through a pipe, never to a
+# terminal, so that it checks every skipped test against the reason it gives.
+# Needs root.
 #
 #   scripts/check-debian13.sh
 set -euo pipefail
@@ -127,6 +130,7 @@ flock -n 9 || { echo "check-debian13: waiting for another run to finish with $ca
 make_base
 make_run_root
 echo "check-debian13: in $(in_root '. /etc/os-release && echo "$PRETTY_NAME"')"
-in_root 'bash scripts/test.sh' || fail "the build or the tests failed on Debian 13"
+in_root 'bash scripts/test.sh' 2>&1 | tee "$cache/test.log" ||
+    fail "the build or the tests failed on Debian 13, or the tests skipped say no reason (words: $cache/test.log)"
 in_root 'bash scripts/check-package.sh build-werror' || fail "the package failed its checks on Debian 13"
 echo "check-debian13: Debian 13 builds, tests and packages this tree"

@@ -2,7 +2,7 @@
 # Installs what is missing, builds everything and runs every test; the build's
 # words go to build.log in the build folder, shown where it fails, ctest shows
 # the tests that did not pass, and the run ends with why tests were skipped
-# and what to do about it.
+# and what to do about it; it fails where it cannot say why.
 # QOR_PRESET picks another preset of CMakePresets.json (default release);
 # QOR_CMAKE_ARGS adds to its configuration.
 set -euo pipefail
@@ -17,12 +17,19 @@ if ! cmake --build --preset "$preset" >"$build/build.log" 2>&1; then
     exit 1
 fi
 # On a terminal ctest shows its progress in one line; elsewhere, as in CI, the
-# run shows the tests that did not pass and the summary.
+# run shows the tests that did not pass and the summary, and ctest's words are
+# kept in test.log in the build folder, where the skipped tests are checked
+# against their reasons.
 status=0
 if [ -t 1 ]; then
     ctest --preset "$preset" --progress || status=$?
+    ctest_words=()
 else
-    ctest --preset "$preset" 2>&1 | grep -v -E '^ +Start +[0-9]+: |   Passed +[0-9.]+ sec$' || status=${PIPESTATUS[0]}
+    ctest --preset "$preset" 2>&1 | tee "$build/test.log" |
+        grep -v -E '^ +Start +[0-9]+: |   Passed +[0-9.]+ sec$' || status=${PIPESTATUS[0]}
+    ctest_words=("$build/test.log")
 fi
-bash scripts/skip-reasons.sh "$build"
+if ! bash scripts/skip-reasons.sh "$build" "${ctest_words[@]}"; then
+    [ "$status" != 0 ] || status=1
+fi
 exit "$status"
