@@ -20,7 +20,7 @@ advice() {
     case $1 in
     *root*) echo "; run as root: sudo bash scripts/test.sh" ;;
     *"device node"*) echo "; run as root where mknod is allowed: sudo bash scripts/test.sh" ;;
-    *"mount namespace"*) echo "; run as root where unshare --mount works: sudo bash scripts/test.sh" ;;
+    *"mount namespace"*) echo "; run as root, outside a chroot or container, where unshare --mount works: sudo bash scripts/test.sh" ;;
     *"not installed"* | *locale* | *"system messages"*) echo "; bash scripts/install-deps.sh installs what they need" ;;
     esac
 }

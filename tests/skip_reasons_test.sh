@@ -95,8 +95,8 @@ fi
     skipped_3_31 21 InPlace.DiskFilledAfterAnyCallLeavesAWholeMission "no mount namespace for a tmpfs here"
     echo "End testing: Dec 17 23:31 UTC"
 } >"$log"
-expected="2 tests skipped: no mount namespace for a tmpfs here; run as root where unshare --mount works: sudo bash scripts/test.sh
-1 test skipped: no mount namespace for a bind mount here; run as root where unshare --mount works: sudo bash scripts/test.sh"
+expected="2 tests skipped: no mount namespace for a tmpfs here; run as root, outside a chroot or container, where unshare --mount works: sudo bash scripts/test.sh
+1 test skipped: no mount namespace for a bind mount here; run as root, outside a chroot or container, where unshare --mount works: sudo bash scripts/test.sh"
 out=$(bash "$1" "$folder" 2>&1)
 [ "$out" = "$expected" ] || fail "CMake 3.31's log gets"$'\n'"$out"$'\n'"not"$'\n'"$expected"
 
