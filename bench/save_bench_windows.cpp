@@ -1,9 +1,13 @@
 // The Windows save in a folder where others have planted 20,000 names that
 // look like its temporaries, against the same save in an empty folder: each
 // timed inside the process and as a run of qor-mission. Prints the times and
-// their ratios, and what the system itself takes for one look at each folder;
-// fails when a run of the command takes more than three times as long as in
-// the empty folder.
+// their ratios, and what the system itself takes for one listing and one new
+// file in each folder. Fails when a run of the command takes more than three
+// times as long as in the empty folder, or a save inside the process more than
+// three times the empty folder's save and what one new file costs the system
+// more among the planted names: under wine, that alone may pass three times
+// the empty folder's save, as wine reads the whole folder to find that a
+// name is not there yet.
 
 #include "mission/mission_writer.h"
 #include "mission/safe_save.h"
@@ -139,10 +143,11 @@ void removeFolder(const fs::path& folder)
     fs::remove_all(folder);
 }
 
-void printTimes(const char* what, double planted, double empty)
+void printTimes(const char* what, double planted, double baseline,
+                const char* baselineName = "empty")
 {
-    std::printf("%-34s %8.2f ms against %6.2f ms empty (%.2f times)\n", what, planted, empty,
-                planted / empty);
+    std::printf("%-28s %8.2f ms against %6.2f ms %s (%.2f times)\n", what, planted, baseline,
+                baselineName, planted / baseline);
 }
 
 }  // namespace
@@ -157,6 +162,8 @@ int main()
     fs::create_directories(empty);
     fs::create_directories(planted);
     const std::string mission = qor::composeMission(qor::MissionSettings{}, 7).text();
+    // A first save elsewhere, which loads what every save needs.
+    qor::replaceFile((base / "vaskel.m").string(), mission);
     const SaveTimes emptySave = saveTimes(empty, mission);
     const double emptyCommand = commandTime(empty);
     const double emptyListing = listingTime(empty);
@@ -173,5 +180,8 @@ int main()
     printTimes("qor-mission, median", plantedCommand, emptyCommand);
     printTimes("system: one listing of .*.tmp", plantedListing, emptyListing);
     printTimes("system: one new file", plantedNewFile, emptyNewFile);
-    return emptyCommand > 0 && plantedCommand <= MaxRatio * emptyCommand ? 0 : 1;
+    const double systemsOwn = emptySave.median + std::max(0.0, plantedNewFile - emptyNewFile);
+    printTimes("save, median", plantedSave.median, systemsOwn, "empty and new file");
+    const bool commandHolds = emptyCommand > 0 && plantedCommand <= MaxRatio * emptyCommand;
+    return commandHolds && plantedSave.median <= MaxRatio * systemsOwn ? 0 : 1;
 }
