@@ -13,6 +13,8 @@
 #include <cstdint>
 #include <cstring>
 #include <cwctype>
+#include <map>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <utility>
@@ -236,33 +238,67 @@ void writeWhole(HANDLE file, std::string_view bytes)
     if (written != bytes.size()) failWrite(systemCause(ERROR_DISK_FULL));
 }
 
+// What one look at a folder's temporaries did: whether the folder could be
+// listed, and how many temporaries it removed.
+struct CleanupPass {
+    bool looked = false;
+    int removed = 0;
+};
+
 // Removes the temporaries among the first names the folder lists for the
 // pattern, looking at no more than MaxStaleCandidates of them.
-void removeTemporariesMatching(const std::wstring& folder, const std::wstring& pattern)
+CleanupPass removeTemporariesMatching(const std::wstring& folder, const std::wstring& pattern)
 {
     WIN32_FIND_DATAW found;
     const HANDLE search = ::FindFirstFileExW((folder + pattern).c_str(), FindExInfoBasic, &found,
                                              FindExSearchNameMatch, nullptr, 0);
-    if (search == INVALID_HANDLE_VALUE) return;
+    if (search == INVALID_HANDLE_VALUE) return {::GetLastError() == ERROR_FILE_NOT_FOUND, 0};
+    CleanupPass pass{true, 0};
     int candidates = 0;
     do {
         if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) &&
-            detail::isTemporaryName(wideToUtf8(found.cFileName)))
-            ::DeleteFileW((folder + found.cFileName).c_str());
+            detail::isTemporaryName(wideToUtf8(found.cFileName)) &&
+            ::DeleteFileW((folder + found.cFileName).c_str()))
+            ++pass.removed;
     } while (++candidates < MaxStaleCandidates && ::FindNextFileW(search, &found));
     ::FindClose(search);
+    return pass;
+}
+
+// What this process's clean-ups have done in a folder already.
+struct FolderCleanup {
+    bool ownLookedFor = false;
+    bool othersPinned = false;
+};
+
+std::mutex cleanupsMutex;
+std::map<std::wstring, FolderCleanup> cleanups;
+
+FolderCleanup& cleanupDoneIn(const std::wstring& folder)
+{
+    std::wstring key = folder;
+    for (wchar_t& c : key) c = static_cast<wchar_t>(std::towupper(c));
+    return cleanups[key];
 }
 
 // Removes temporary files that killed saves left behind: first the user's
 // own, which others cannot pin by planting names, then any others, such as
 // those of earlier releases. The temporary of a save that still runs is open
 // without delete sharing, so deleting it fails. Failing to look or to remove
-// never fails the save.
+// never fails the save. A look may read every name in the folder, as wine's
+// listing does, so a process repeats none that would find nothing new: it
+// looks for the user's own at its first save into a folder, and for others'
+// again only after a look that removed some, as one that removed none would
+// meet the same names again.
 void removeStaleTemporaries(const std::wstring& target)
 {
     const std::wstring folder = folderOf(target);
-    removeTemporariesMatching(folder, userTemporaryPattern());
-    removeTemporariesMatching(folder, L".*.tmp");
+    const std::lock_guard lock(cleanupsMutex);
+    FolderCleanup& done = cleanupDoneIn(folder);
+    if (!done.ownLookedFor)
+        done.ownLookedFor = removeTemporariesMatching(folder, userTemporaryPattern()).looked;
+    if (!done.othersPinned)
+        done.othersPinned = removeTemporariesMatching(folder, L".*.tmp").removed == 0;
 }
 
 // Renames the open temporary over the target by its handle. The newer form

@@ -252,5 +252,45 @@ TEST_F(SafeSave, RemovesAtMost64OfOthersTemporariesASave)
     expectOnly({"vaskel.m"});
 }
 
+// Made before any test changes the current folder.
+const std::string MissionProgram = commandPath(QOR_MISSION_PROGRAM);
+
+// A save by a new run of qor-mission, whose clean-up has not been in the
+// folder yet.
+int saveInANewProcess(const std::string& target)
+{
+    return runCommand(MissionProgram + " --seed 7 --output " + target).exitCode;
+}
+
+// A process looks for the user's own stale temporaries at its first save into
+// a folder; one that another run leaves there later is for the next process
+// that saves there.
+TEST_F(SafeSave, LooksForTheUsersOwnTemporariesAtAProcesssFirstSaveInAFolder)
+{
+    replaceFile(target, Mission);
+    const std::string own = ownTemporaryName(0x43);
+    writeFile(folder / own, Earlier);
+    replaceFile(target, Mission);
+    EXPECT_TRUE(fs::exists(folder / own));
+    ASSERT_EQ(saveInANewProcess(target), 0);
+    EXPECT_FALSE(fs::exists(folder / own));
+    expectOnly({"vaskel.m"});
+}
+
+// A look that removed none of others' temporaries would meet the same names
+// again, so the process's later saves leave them to the next process.
+TEST_F(SafeSave, LooksAgainForOthersTemporariesOnlyAfterALookThatRemovedSome)
+{
+    const PlantedTemporaries pinned(folder.path(), 1, 0x0123456700000000u);
+    replaceFile(target, Mission);
+    const std::string left = detail::temporaryName(0x0123456600000000u);
+    writeFile(folder / left, Earlier);
+    replaceFile(target, Mission);
+    EXPECT_TRUE(fs::exists(folder / left));
+    ASSERT_EQ(saveInANewProcess(target), 0);
+    EXPECT_FALSE(fs::exists(folder / left));
+    expectOnly({"vaskel.m", pinned.names.front().filename().string()});
+}
+
 }  // namespace
 }  // namespace qor::test
