@@ -5,9 +5,11 @@
 
 #include <oleacc.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace qor::win32::test {
 namespace {
@@ -161,6 +163,112 @@ TEST_F(AccessibilityTest, TheSkillBarsValueIsTheLevelItsKeysMoveItTo)
             << step.key;
         EXPECT_EQ(nameOf(skill), L"Skill Level") << step.key;
     }
+}
+
+// The system's own accessible object for the control, as it is without the window's texts.
+AccessiblePointer standardObjectOf(HWND control)
+{
+    IAccessible* object = nullptr;
+    const HRESULT result = ::CreateStdAccessibleObject(control, OBJID_CLIENT, __uuidof(IAccessible),
+                                                       reinterpret_cast<void**>(&object));
+    if (FAILED(result) || !object) throw std::runtime_error("no standard accessible object");
+    return AccessiblePointer(object);
+}
+
+struct Place {
+    long left = 0, top = 0, width = 0, height = 0;
+    friend bool operator==(const Place&, const Place&) = default;
+};
+
+Place placeOf(IAccessible& object)
+{
+    Place place;
+    EXPECT_EQ(object.accLocation(&place.left, &place.top, &place.width, &place.height, self()),
+              S_OK);
+    return place;
+}
+
+long roleOf(IAccessible& object)
+{
+    VARIANT role{};
+    EXPECT_EQ(object.get_accRole(self(), &role), S_OK);
+    return role.vt == VT_I4 ? role.lVal : -1;
+}
+
+// Beside its texts, the control is what the system makes of it, and a
+// screen reader finds its window from it.
+TEST_F(AccessibilityTest, TheControlsKeepTheSystemsRoleAndPlace)
+{
+    for (const char* name : {"ProgressBar1", "Skill"}) {
+        HWND bar = control(name);
+        const AccessiblePointer standard = standardObjectOf(bar);
+        const AccessiblePointer annotated = accessibleOf(bar);
+        EXPECT_NE(annotated.get(), standard.get()) << name;
+        EXPECT_EQ(roleOf(*annotated), roleOf(*standard)) << name;
+        EXPECT_NE(placeOf(*annotated), Place{}) << name;
+        EXPECT_EQ(placeOf(*annotated), placeOf(*standard)) << name;
+        HWND window = nullptr;
+        EXPECT_EQ(::WindowFromAccessibleObject(annotated.get(), &window), S_OK) << name;
+        EXPECT_EQ(window, bar) << name;
+    }
+}
+
+// The events of one kind that reach this thread, for the object they name.
+class EventRecorder {
+public:
+    explicit EventRecorder(DWORD event)
+    {
+        recorder = this;
+        hook_ = ::SetWinEventHook(event, event, nullptr, record, ::GetCurrentProcessId(),
+                                  ::GetCurrentThreadId(), WINEVENT_OUTOFCONTEXT);
+    }
+    ~EventRecorder()
+    {
+        if (hook_) ::UnhookWinEvent(hook_);
+        recorder = nullptr;
+    }
+    EventRecorder(const EventRecorder&) = delete;
+    EventRecorder& operator=(const EventRecorder&) = delete;
+
+    bool hooked() const { return hook_ != nullptr; }
+    // How many named the control's client area as a whole.
+    int countFor(HWND control) const
+    {
+        return int(std::ranges::count(seen_, Seen{control, OBJID_CLIENT, CHILDID_SELF}));
+    }
+
+private:
+    struct Seen {
+        HWND window;
+        LONG object;
+        LONG child;
+        friend bool operator==(const Seen&, const Seen&) = default;
+    };
+
+    static void CALLBACK record(HWINEVENTHOOK, DWORD, HWND window, LONG object, LONG child, DWORD,
+                                DWORD)
+    {
+        if (recorder) recorder->seen_.push_back({window, object, child});
+    }
+
+    static inline EventRecorder* recorder = nullptr;
+    HWINEVENTHOOK hook_ = nullptr;
+    std::vector<Seen> seen_;
+};
+
+// A screen reader learns of a new description from the event, as it reads
+// the progress bar's texts only when asked.
+TEST_F(AccessibilityTest, TheProgressBarTellsScreenReadersWhenItsDescriptionChanges)
+{
+    HWND bar = control("ProgressBar1");
+    const EventRecorder changes(EVENT_OBJECT_DESCRIPTIONCHANGE);
+    ASSERT_TRUE(changes.hooked());
+    click(control("Generate"));
+    pumpMessages();
+    EXPECT_EQ(changes.countFor(bar), 1);
+    click(control("Generate"));
+    pumpMessages();
+    EXPECT_EQ(changes.countFor(bar), 1) << "the same text again is no change";
 }
 
 }  // namespace
