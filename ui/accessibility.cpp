@@ -2,6 +2,7 @@
 
 #include "ui/form_builder.h"
 #include "ui/selector.h"
+#include "window_rules/window_rules.h"
 
 #include <QApplication>
 #include <QColor>
@@ -93,7 +94,7 @@ void makeSelectionReadable()
 void makeMainWindowAccessible(const Form& form)
 {
     form.get<QProgressBar>(layout::form1::ProgressBar1)
-        .setAccessibleName(QStringLiteral("Progress"));
+        .setAccessibleName(toQString(rules::ProgressBarName));
     describeSkill(form);
 }
 
@@ -103,8 +104,7 @@ void describeSkill(const Form& form)
 {
     auto& skill = form.get<QSlider>(layout::form1::Skill);
     const QString level = form.get<QLabel>(layout::form1::Label3).text();
-    const auto& caption = layout::MainWindowControls[layout::form1::Label2.index];
-    skill.setAccessibleName(toQString(layout::shownCaption(caption.text)) + ": " + level);
+    skill.setAccessibleName(toQString(rules::skillBarName()) + ": " + level);
     skill.setAccessibleDescription(level);
 }
 

@@ -30,8 +30,13 @@ std::wstring tooltipLines(const std::wstring& text)
 Win32MainWindowView::Win32MainWindowView(Form& mainWindow, std::function<void()> runConfigure)
     : window(mainWindow),
       openConfigure(std::move(runConfigure)),
-      presentError([&mainWindow](const wchar_t* text) { showErrorBox(mainWindow.handle(), text); })
+      presentError([&mainWindow](const wchar_t* text) { showErrorBox(mainWindow.handle(), text); }),
+      progressTexts(mainWindow.control(form1::ProgressBar1)),
+      skillTexts(mainWindow.control(form1::Skill))
 {
+    progressTexts.set(AccessibleText::Name, widen(rules::ProgressBarName));
+    skillTexts.set(AccessibleText::Name, widen(rules::skillBarName()));
+    tellSkillLevel(layout::MainWindowControls[form1::Label3.index].text);
 }
 
 // Made when first asked for, or for a text given once the window shows: a
@@ -98,6 +103,12 @@ void Win32MainWindowView::setSkillCaption(std::string_view caption)
 {
     ::SetWindowTextW(window.control(form1::Label3), widen(caption).c_str());
     window.fitLabelToText(form1::Label3);
+    tellSkillLevel(caption);
+}
+
+void Win32MainWindowView::tellSkillLevel(std::string_view level)
+{
+    skillTexts.set(AccessibleText::Value, widen(level));
 }
 
 void Win32MainWindowView::setProgress(int percent)
@@ -109,6 +120,7 @@ void Win32MainWindowView::setProgress(int percent)
 
 void Win32MainWindowView::setProgressTooltip(std::string_view text)
 {
+    progressTexts.set(AccessibleText::Description, widen(text));
     tipLines = tooltipLines(widen(text));
     if (!tooltip && !::IsWindowVisible(window.handle())) return;
     TTTOOLINFOW tool{};

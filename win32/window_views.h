@@ -1,5 +1,6 @@
 #pragma once
 
+#include "win32/accessible_texts.h"
 #include "win32/dialog_window.h"
 #include "win32/error_box.h"
 #include "window_rules/window_controller.h"
@@ -45,9 +46,15 @@ private:
     void showConfigure() override { openConfigure(); }
     void close() override;
 
+    // The skill bar's accessible value: the level's name, which screen
+    // readers read as the bar moves.
+    void tellSkillLevel(std::string_view level);
+
     Form& window;
     std::function<void()> openConfigure;
     ErrorPresenter presentError;
+    AccessibleTexts progressTexts;
+    AccessibleTexts skillTexts;
     HWND tooltip = nullptr;
     std::wstring tipLines;  // the tooltip's text, kept until the tooltip is made
     HCURSOR cursorBeforeWait = nullptr;

@@ -106,6 +106,11 @@ std::optional<std::string_view> skillCaption(int position)
     return skillName(position);
 }
 
+std::string skillBarName()
+{
+    return layout::shownCaption(layout::MainWindowControls[layout::form1::Label2.index].text);
+}
+
 MissionSettings settingsFrom(const ControlState& controls)
 {
     MissionSettings settings;

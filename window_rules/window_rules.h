@@ -105,6 +105,12 @@ inline constexpr int ProgressMaximum = 100;
 // where the caption stays as it was.
 std::optional<std::string_view> skillCaption(int position);
 
+// The progress bar's name for screen readers.
+inline constexpr std::string_view ProgressBarName = "Progress";
+
+// The skill bar's name for screen readers: the caption that labels it, as shown.
+std::string skillBarName();
+
 // --- Generation ------------------------------------------------------------
 
 enum class CheckState { Unchecked, Checked, Greyed };
