@@ -105,13 +105,21 @@ public:
         *count = 0;
         return S_OK;
     }
-    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override
+    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT /*index*/, LCID /*locale*/,
+                                          ITypeInfo** /*info*/) override
     {
         return E_NOTIMPL;
     }
-    HRESULT STDMETHODCALLTYPE Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*,
-                                     UINT*) override
+    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID /*reserved*/, LPOLESTR* /*names*/,
+                                            UINT /*count*/, LCID /*locale*/,
+                                            DISPID* /*ids*/) override
+    {
+        return E_NOTIMPL;
+    }
+    HRESULT STDMETHODCALLTYPE Invoke(DISPID /*member*/, REFIID /*reserved*/, LCID /*locale*/,
+                                     WORD /*flags*/, DISPPARAMS* /*parameters*/,
+                                     VARIANT* /*result*/, EXCEPINFO* /*exception*/,
+                                     UINT* /*badArgument*/) override
     {
         return E_NOTIMPL;
     }
@@ -257,7 +265,7 @@ LRESULT annotatedObject(HWND control, WPARAM wParam)
 }
 
 LRESULT CALLBACK answerScreenReaders(HWND control, UINT message, WPARAM wParam, LPARAM lParam,
-                                     UINT_PTR, DWORD_PTR)
+                                     UINT_PTR /*subclass*/, DWORD_PTR /*data*/)
 {
     if (message == WM_GETOBJECT && static_cast<LONG>(lParam) == OBJID_CLIENT) {
         if (const LRESULT answer = annotatedObject(control, wParam)) return answer;
