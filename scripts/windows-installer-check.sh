@@ -17,7 +17,8 @@
 #   check_install_modes          silently just for the pilot (the default,
 #                                and with /CurrentUser) and for all users
 #                                (/AllUsers), each in its own places, with
-#                                its Apps entry, and uninstalled again
+#                                its Apps entry and an uninstaller that says
+#                                it is one, and uninstalled again
 #   check_portable_archive       its four files, dates, modes, and bytes
 
 # The release, as the built command tells it, and as a pattern for captions.
@@ -72,6 +73,29 @@ uninstall_value() {
     wine reg query "$uninstall_key" /v "$1" 2>/dev/null | tr -d '\r' |
         awk -v name="$1" '$1 == name { sub(/^ *[^ ]+ +REG_SZ */, ""); print; found = 1 }
             END { exit !found }'
+}
+
+# The text of KEY in the version information of the Windows program FILE (a
+# Unix path), as binutils' windres reads it back; nothing when it has none.
+version_text() {
+    x86_64-w64-mingw32-windres --input-format=coff -i "$1" -O rc 2>/dev/null |
+        awk -v key="\"$2\"," '$1 == "VALUE" && $2 == key {
+            sub(/^[^,]*, *"/, ""); sub(/"[^"]*$/, ""); print }'
+}
+
+# The installer and the uninstaller it installed in PROGRAMS (a Unix path)
+# each say what they are, and the uninstaller nowhere that it is a setup.
+check_uninstaller_version() {
+    local uninstaller="$1/uninstall.exe"
+    [ "$(version_text "$uninstaller" FileDescription)" = "QOR Random Mission Generator uninstaller" ] &&
+        [ "$(version_text "$uninstaller" OriginalFilename)" = uninstall.exe ] ||
+        installer_fail "the uninstaller's version information says '$(version_text "$uninstaller" FileDescription)', '$(version_text "$uninstaller" OriginalFilename)'"
+    ! x86_64-w64-mingw32-windres --input-format=coff -i "$uninstaller" -O rc |
+        sed -n '/ VERSIONINFO$/,/^END$/p' | grep -qi setup ||
+        installer_fail "the uninstaller's version information speaks of a setup"
+    [ "$(version_text "$installer" FileDescription)" = "QOR Random Mission Generator setup" ] &&
+        [ "$(version_text "$installer" OriginalFilename)" = "${installer##*/}" ] ||
+        installer_fail "the installer's version information says '$(version_text "$installer" FileDescription)'"
 }
 
 # What the visible windows whose caption starts with CAPTION (else every
@@ -388,6 +412,7 @@ check_install_modes() (
         bytes=$(cat "$programs"/* | wc -c)
         ((size > 0 && size * 1024 + 64 * 1024 > bytes && size * 1024 < bytes + 64 * 1024)) ||
             installer_fail "the Apps entry's EstimatedSize is '$size' KiB for $bytes bytes"
+        check_uninstaller_version "$programs"
         generate_from_start_menu "$games"
         wine "$install_folder\\uninstall.exe" /S </dev/null >/dev/null 2>&1
         wineserver -w

@@ -14,7 +14,8 @@
 ;                       without it, the folder chosen at the earlier install
 ; makensis is given PRODUCT, RELEASE, FILE_VERSION, WINDOW_PROGRAM, COMMAND_PROGRAM,
 ; LICENSE_TEXT and README_TEXT with the names they are installed by
-; (LICENSE_NAME, README_NAME), and OUTFILE.
+; (LICENSE_NAME, README_NAME), OUTFILE, and SET_VERSION_STRINGS, the build
+; machine's qor-set-version-strings.
 
 Unicode true
 Target amd64-unicode
@@ -61,12 +62,15 @@ VIProductVersion "${FILE_VERSION}"
 VIAddVersionKey "ProductName" "${PRODUCT}"
 VIAddVersionKey "ProductVersion" "${RELEASE}"
 VIAddVersionKey "FileVersion" "${FILE_VERSION}"
-; The installer writes its uninstaller from its own file, which carries the
-; same version information: it describes both.
-VIAddVersionKey "FileDescription" "${PRODUCT} setup and uninstaller"
+VIAddVersionKey "FileDescription" "${PRODUCT} setup"
 VIAddVersionKey "CompanyName" "The ${PRODUCT} authors"
 VIAddVersionKey "LegalCopyright" "${COPYRIGHT}"
 VIAddVersionKey "OriginalFilename" "qor-mission-generator-${RELEASE}-setup.exe"
+; NSIS makes the uninstaller from the installer's own program, version
+; information and all; before the installer takes it in, the uninstaller is
+; given its own description and file name, and the build stops if that fails.
+!uninstfinalize '"${SET_VERSION_STRINGS}" "%1" "FileDescription=${PRODUCT} uninstaller" \
+"OriginalFilename=uninstall.exe"' = 0
 
 ; The folder that holds QOR.BAT, where the window starts; empty for the shared
 ; documents folder.
