@@ -13,7 +13,7 @@ constexpr std::uint32_t NsisSignature = 0xDEADBEEF;
 constexpr std::string_view NsisMagic = "NullsoftInst";
 constexpr std::uint32_t NsisNoCrc = 4;
 
-constexpr std::uint32_t ResourceDirectoryIndex = 2;
+constexpr std::size_t ResourceDirectoryIndex = 2;
 constexpr std::uint32_t VersionResourceType = 16;
 constexpr std::uint32_t HighBit = 0x80000000;
 
