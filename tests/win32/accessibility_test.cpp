@@ -58,19 +58,6 @@ std::wstring descriptionOf(HWND control)
     return readText(control, &IAccessible::get_accDescription);
 }
 
-std::wstring tooltipText(HWND tooltip, HWND owner, HWND tool)
-{
-    std::wstring text(1024, L'\0');
-    TTTOOLINFOW info{};
-    info.cbSize = sizeof(info);
-    info.hwnd = owner;
-    info.uId = reinterpret_cast<UINT_PTR>(tool);
-    info.lpszText = text.data();
-    ::SendMessageW(tooltip, TTM_GETTEXTW, text.size(), reinterpret_cast<LPARAM>(&info));
-    text.resize(std::wcslen(text.c_str()));
-    return text;
-}
-
 std::wstring withoutCarriageReturns(std::wstring text)
 {
     std::erase(text, L'\r');

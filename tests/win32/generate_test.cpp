@@ -14,19 +14,6 @@
 namespace qor::win32::test {
 namespace {
 
-std::wstring tooltipText(HWND tooltip, HWND owner, HWND tool)
-{
-    std::wstring text(1024, L'\0');
-    TTTOOLINFOW info{};
-    info.cbSize = sizeof(info);
-    info.hwnd = owner;
-    info.uId = reinterpret_cast<UINT_PTR>(tool);
-    info.lpszText = text.data();
-    ::SendMessageW(tooltip, TTM_GETTEXTW, text.size(), reinterpret_cast<LPARAM>(&info));
-    text.resize(std::wcslen(text.c_str()));
-    return text;
-}
-
 std::wstring withCarriageReturns(const std::string& lines)
 {
     std::wstring text;

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cwchar>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -78,6 +79,20 @@ inline HWND editOf(HWND selector)
     parts.cbSize = sizeof(parts);
     ::GetComboBoxInfo(selector, &parts);
     return parts.hwndItem;
+}
+
+// The text that the tooltip shows for one tool of its owner.
+inline std::wstring tooltipText(HWND tooltip, HWND owner, HWND tool)
+{
+    std::wstring text(1024, L'\0');
+    TTTOOLINFOW info{};
+    info.cbSize = sizeof(info);
+    info.hwnd = owner;
+    info.uId = reinterpret_cast<UINT_PTR>(tool);
+    info.lpszText = text.data();
+    ::SendMessageW(tooltip, TTM_GETTEXTW, text.size(), reinterpret_cast<LPARAM>(&info));
+    text.resize(std::wcslen(text.c_str()));
+    return text;
 }
 
 inline HWND listOf(HWND selector)
