@@ -81,6 +81,8 @@ Var BrowseText
 ; Where the missions went, for the uninstaller's last page: the folder of QOR,
 ; or the shared documents folder.
 Var MissionPlace
+; 1 while the page "Location of QOR" shows, whose field holds $QorFolder.
+Var OnQorFolderPage
 
 !define MUI_ABORTWARNING
 !define MUI_COMPONENTSPAGE_NODESC
@@ -173,10 +175,12 @@ Function DetectQorFolder
 FunctionEnd
 
 Function ProgramsFolderPagePre
+  StrCpy $OnQorFolderPage 0
   StrCpy $BrowseText "Select the folder to install $(^NameDA) in:"
 FunctionEnd
 
 Function QorFolderPagePre
+  StrCpy $OnQorFolderPage 1
   StrCpy $BrowseText "Select the folder of QOR, the one that holds QOR.BAT, where the \
 simulator reads its mission:"
 FunctionEnd
@@ -227,6 +231,23 @@ Function TrimQorFolder
   ${AndIf} $1 > 3
     StrCpy $QorFolder $QorFolder -1
     SendMessage $mui.DirectoryPage.Directory ${WM_SETTEXT} 0 "STR:$QorFolder"
+  ${EndIf}
+FunctionEnd
+
+; Called at each change of a directory page's field. Browse puts the folder
+; chosen into the field with a backslash after it, which comes off at once on
+; the page "Location of QOR". A change while the field has the keyboard focus
+; is the pilot's typing, and stays as typed until the page is left.
+Function .onVerifyInstDir
+  ${If} $OnQorFolderPage = 1
+    Push $0
+    Push $1
+    System::Call "user32::GetFocus()p.r0"
+    ${If} $0 != $mui.DirectoryPage.Directory
+      Call TrimQorFolder
+    ${EndIf}
+    Pop $1
+    Pop $0
   ${EndIf}
 FunctionEnd
 
