@@ -117,6 +117,7 @@ source scripts/windows-installer-check.sh
 check_installer_qor_folder
 check_installer_pages
 check_installer_qor_folder_warnings
+check_installer_qor_folder_filled_in
 check_uninstaller_pages
 check_install_modes
 check_portable_archive

@@ -11,6 +11,11 @@
 #                                the page "Location of QOR": its Browse
 #                                dialog's words, and its warnings, which Enter
 #                                answers No to
+#   check_installer_qor_folder_filled_in
+#                                the page "Location of QOR" takes the trailing
+#                                backslash off a folder put into its field
+#                                while the field has not the keyboard focus,
+#                                as Browse puts it, and leaves one typed
 #   check_uninstaller_pages      the uninstaller's last page says that the
 #                                missions were kept, and where: in the folder
 #                                of QOR, or in Public Documents; and they are
@@ -334,6 +339,78 @@ check_installer_qor_folder_warnings() (
         wineserver -k 2>/dev/null || true
     done
     echo "windows-installer-check: the page \"Location of QOR\" asks Browse for the folder of QOR, warns of a folder without QOR.BAT and of one under either Program Files, and Enter on a warning goes back to the page"
+)
+
+# Whether what the windows whose caption starts with CAPTION show holds TEXT
+# as a whole line, once they do (within 20 seconds).
+wait_for_line() {
+    local deadline=$((SECONDS + 20))
+    while ((SECONDS < deadline)); do
+        window_texts "$1" | grep -qxF -- "$2" && return 0
+        sleep 0.2
+    done
+    return 1
+}
+
+# Presses Enter in the installer's WINDOW, whose caption is CAPTION, and waits
+# until another page shows (within 20 seconds).
+next_page() {
+    local caption="$2" before deadline=$((SECONDS + 20))
+    before=$(window_texts "$caption")
+    xdotool windowfocus --sync "$1" key --clearmodifiers Return
+    while ((SECONDS < deadline)); do
+        [ "$(window_texts "$caption")" != "$before" ] && return 0
+        sleep 0.2
+    done
+    installer_fail "Enter does not go on from the page that shows $before"
+}
+
+# Sets the text of the field on the installer's page, whose caption is
+# CAPTION, to TEXT as Browse does, once the field has not the keyboard focus
+# (within 20 seconds).
+fill_in_field() {
+    local deadline=$((SECONDS + 20)) status
+    while ((SECONDS < deadline)); do
+        status=0
+        wine build-win/bin/qor-set-text.exe "$1" "$2" </dev/null >/dev/null 2>&1 || status=$?
+        [ "$status" = 0 ] && return 0
+        [ "$status" = 3 ] || installer_fail "qor-set-text finds no field to put '$2' in ($status)"
+        sleep 0.2
+    done
+    installer_fail "the field keeps the keyboard focus, so '$2' cannot be put in as Browse puts it"
+}
+
+# The page "Location of QOR": a folder typed with a trailing backslash stays
+# as typed; one that Browse puts into the field, with the keyboard focus on a
+# button, comes without its trailing backslash, but for a drive's own (C:\).
+check_installer_qor_folder_filled_in() (
+    new_prefix wine-filled-in 96
+    use_install_mode CurrentUser
+    local games='C:\Games\QOR' spaced='C:\Games\My QOR'
+    mkdir -p "$(unix_path "$games")" "$(unix_path "$spaced")"
+    printf 'qor.exe\r\n' >"$(unix_path "$games")/QOR.BAT"
+    local caption="QOR Random Mission Generator $release Setup" window
+    wine "$installer" </dev/null >/dev/null 2>&1 &
+    window=$(visible_window "$installer_caption") || installer_fail "the installer shows no window"
+    # Welcome, licence, install mode, components, install folder.
+    for _ in 1 2 3 4 5; do next_page "$window" "$caption"; done
+    wait_for_line "$caption" "  $games" ||
+        installer_fail "the installer does not come to the page \"Location of QOR\" with $games"
+    xdotool windowfocus --sync "$window" key --clearmodifiers ctrl+a BackSpace
+    xdotool type --delay 20 "$spaced\\"
+    wait_for_line "$caption" "  $spaced\\" ||
+        installer_fail "the field of \"Location of QOR\" does not keep '$spaced\\' as typed: $(window_texts "$caption")"
+    # Tab: the keyboard focus goes on to the Browse button.
+    xdotool key --clearmodifiers Tab
+    local entry put expected
+    for entry in "$games\\|$games" "$spaced\\|$spaced" "C:\\|C:\\"; do
+        IFS='|' read -r put expected <<<"$entry"
+        fill_in_field "$caption" "$put"
+        wait_for_line "$caption" "  $expected" ||
+            installer_fail "'$put' put into the field as Browse puts it shows as '$(window_texts "$caption" | grep -E '^  [A-Z]:' || true)', not '$expected'"
+    done
+    wineserver -k 2>/dev/null || true
+    echo "windows-installer-check: the page \"Location of QOR\" takes the trailing backslash off the folder that Browse puts in, but for C:\\, and keeps one typed"
 )
 
 # The uninstaller with its pages, Enter through them: its last page says that
