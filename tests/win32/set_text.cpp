@@ -7,6 +7,8 @@
 //   qor-set-text CAPTION TEXT
 // Exits 0 once the text is set, 1 when there is no such field, 3 while the
 // field has the keyboard focus.
+#include "tests/win32/window_text.h"
+
 #include <windows.h>
 
 #include <cstdio>
@@ -18,18 +20,6 @@ struct FieldSearch {
     const wchar_t* caption;
     HWND field = nullptr;
 };
-
-std::wstring captionOf(HWND window)
-{
-    DWORD_PTR length = 0;
-    SendMessageTimeoutW(window, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 2000, &length);
-    std::wstring text(length + 1, L'\0');
-    DWORD_PTR copied = 0;
-    SendMessageTimeoutW(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()),
-                        SMTO_ABORTIFHUNG, 2000, &copied);
-    text.resize(copied);
-    return text;
-}
 
 BOOL CALLBACK findEdit(HWND control, LPARAM found)
 {
@@ -43,7 +33,7 @@ BOOL CALLBACK findEdit(HWND control, LPARAM found)
 BOOL CALLBACK findField(HWND window, LPARAM search)
 {
     auto& wanted = *reinterpret_cast<FieldSearch*>(search);
-    if (!IsWindowVisible(window) || !captionOf(window).starts_with(wanted.caption)) return TRUE;
+    if (!IsWindowVisible(window) || !windowTextOf(window).starts_with(wanted.caption)) return TRUE;
     EnumChildWindows(window, findEdit, reinterpret_cast<LPARAM>(&wanted.field));
     return wanted.field == nullptr;
 }

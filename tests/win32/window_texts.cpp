@@ -4,6 +4,8 @@
 // UTF-8. The installer's checks read the installer's pages and boxes with it,
 // as they are another program's.
 //   qor-window-texts [CAPTION]
+#include "tests/win32/window_text.h"
+
 #include <windows.h>
 
 #include <cstdio>
@@ -11,16 +13,10 @@
 
 namespace {
 
-// WM_GETTEXT, as GetWindowText reads no control of another program.
+// The window's text with its line ends as spaces.
 std::wstring textOf(HWND window)
 {
-    DWORD_PTR length = 0;
-    SendMessageTimeoutW(window, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 2000, &length);
-    std::wstring text(length + 1, L'\0');
-    DWORD_PTR copied = 0;
-    SendMessageTimeoutW(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()),
-                        SMTO_ABORTIFHUNG, 2000, &copied);
-    text.resize(copied);
+    std::wstring text = windowTextOf(window);
     for (wchar_t& character : text) {
         if (character == L'\r' || character == L'\n') character = L' ';
     }
